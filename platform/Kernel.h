@@ -1,0 +1,68 @@
+// Kernel objects: threads, events, semaphores, a mutex, waits, interlocked counts, sleep.
+//
+// Every object is a HANDLE released with CloseHandle. Waits work on any of them:
+// an event is signalled while set, a semaphore while its count is above 0, a mutex
+// while nobody else owns it, a thread once it has ended.
+#pragma once
+
+#include "platform/Api.h"
+
+constexpr DWORD INFINITE = 0xFFFFFFFFu;
+constexpr DWORD WAIT_OBJECT_0 = 0;
+constexpr DWORD WAIT_TIMEOUT = 258;
+constexpr DWORD WAIT_FAILED = 0xFFFFFFFFu;
+constexpr DWORD MAXIMUM_WAIT_OBJECTS = 64;
+
+constexpr int THREAD_PRIORITY_LOWEST = -2;
+constexpr int THREAD_PRIORITY_BELOW_NORMAL = -1;
+constexpr int THREAD_PRIORITY_NORMAL = 0;
+constexpr int THREAD_PRIORITY_ABOVE_NORMAL = 1;
+constexpr int THREAD_PRIORITY_HIGHEST = 2;
+
+using ThreadProc = DWORD (*)(void* param);
+
+// Starts a thread running proc(param). Null on failure.
+PLATFORM_API HANDLE CreateThread(ThreadProc proc, void* param);
+// Raises or lowers a thread's priority where the host allows it; silently keeps the
+// normal priority where it does not (still returns TRUE).
+PLATFORM_API BOOL SetThreadPriority(HANDLE thread, int priority);
+PLATFORM_API int GetThreadPriority(HANDLE thread);
+// The value the thread's procedure returned; FALSE while it still runs.
+PLATFORM_API BOOL GetExitCodeThread(HANDLE thread, DWORD* code);
+
+// An event, unnamed (name null) or named. A named event is visible to other processes
+// of the same user: when another process already owns the name, the returned handle
+// addresses that process's event (SetEvent on it sets the owner's event) and the last
+// error is ERROR_ALREADY_EXISTS. A name is freed when its owning process ends, however it ends.
+PLATFORM_API HANDLE CreateEventW(BOOL manualReset, BOOL initialState, const char16_t* name);
+// Finds a named event that this or another process owns. Null when there is none.
+PLATFORM_API HANDLE OpenEventW(const char16_t* name);
+PLATFORM_API BOOL SetEvent(HANDLE event);
+PLATFORM_API BOOL ResetEvent(HANDLE event);
+
+// A counting semaphore; ReleaseSemaphore fails (FALSE, count unchanged) when the count
+// would pass maximum.
+PLATFORM_API HANDLE CreateSemaphoreW(LONG initialCount, LONG maximumCount);
+PLATFORM_API BOOL ReleaseSemaphore(HANDLE semaphore, LONG releaseCount, LONG* previousCount);
+
+// A recursive mutex; a wait takes it, ReleaseMutex gives it back.
+PLATFORM_API HANDLE CreateMutexW(BOOL initialOwner);
+PLATFORM_API BOOL ReleaseMutex(HANDLE mutex);
+
+// Waits until the object is signalled (and takes it: an auto-reset event resets, a
+// semaphore counts down, a mutex is owned). WAIT_OBJECT_0, WAIT_TIMEOUT or WAIT_FAILED.
+PLATFORM_API DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds);
+// Waits for any one of count objects (waitAll must be FALSE): WAIT_OBJECT_0 + the index
+// of the lowest signalled one, which alone is taken; WAIT_TIMEOUT; WAIT_FAILED.
+PLATFORM_API DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll,
+                                          DWORD milliseconds);
+
+PLATFORM_API BOOL CloseHandle(HANDLE object);
+
+PLATFORM_API LONG InterlockedIncrement(LONG volatile* value);
+PLATFORM_API LONG InterlockedDecrement(LONG volatile* value);
+
+PLATFORM_API void Sleep(DWORD milliseconds);
+// Milliseconds since an arbitrary start, wrapping at 2^32.
+PLATFORM_API DWORD GetTickCount();
+
