@@ -10,8 +10,17 @@
 #include "platform/Api.h"
 
 constexpr UINT CP_ACP = 0;  // the system code page, UTF-8 here
+constexpr UINT CP_OEMCP = 1;   // also UTF-8 here
+constexpr UINT CP_THREAD_ACP = 3;  // also UTF-8 here
 constexpr UINT CP_UTF8 = 65001;
 
+// flags: fail (ERROR_NO_UNICODE_TRANSLATION) instead of replacing what cannot be converted.
+constexpr DWORD MB_ERR_INVALID_CHARS = 0x08;
+constexpr DWORD WC_ERR_INVALID_CHARS = 0x80;
+
+// Code pages other than the UTF-8 ones are Windows code page numbers (936 GBK, 950 Big5,
+// 932 Shift-JIS, 1250-1258, 28591-28606 ISO-8859-x, 1200/1201 UTF-16, ...); one the host
+// cannot convert fails with ERROR_INVALID_PARAMETER.
 // Multibyte text in codePage to UTF-16, Win32 style: srcLen -1 means "up to and including
 // the terminating NUL"; dstLen 0 only counts. Returns the number of UTF-16 units
 // written (or needed), 0 on failure (last error set). Invalid bytes become U+FFFD.
