@@ -1,0 +1,127 @@
+// The contract between Lattice2, the skinned user-interface library, and its host.
+//
+// The host gets one application object from CreateApplication and talks to it, and to
+// the controls it finds by name, only through the tables of virtual operations below.
+// Both sides are built from this one declaration: the order of the virtual operations
+// in every class is part of the contract, so new operations go at the end of a class.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/Api.h"
+#include "platform/Display.h"
+#include "platform/Window.h"
+
+class CControl;
+
+// Every control event (click, change, track, select, activate, data source). The first
+// argument is the host context last given to SetEventHandler, read at the moment of the
+// event; the second is the control itself. The result is ignored.
+using ControlHandler = int (*)(void* hostContext, CControl* control);
+
+// Window messages numbered WM_USER (1024) and above. Nonzero means handled; zero passes
+// the message on to the default processing.
+using HostMessageHandler = int32_t (*)(void* hostContext, UINT message, WPARAM wParam,
+                                       LPARAM lParam);
+
+// Skin controls register and are found under this hash of their "Name": h = h * 131 + c
+// over the UTF-16 units, 32-bit wrapping, bit 31 cleared. Names are never compared as text.
+constexpr uint32_t NameHash(std::u16string_view name) {
+  uint32_t h = 0;
+  for (char16_t c : name) h = h * 131u + c;
+  return h & 0x7FFFFFFFu;
+}
+
+// Alignment flags of text and glyph controls ("Align" and "VAlign" of the skin); the values
+// are those of the platform's text drawing.
+namespace TextAlign {
+constexpr uint32_t Center = 1;
+constexpr uint32_t Right = 2;
+constexpr uint32_t Middle = 4;
+constexpr uint32_t Bottom = 8;
+}  // namespace TextAlign
+
+// The operations every skin control offers. The host may call SetEnabled to Invalidate,
+// HitTest, GetRect and the class-specific operations; Load, Draw, OnMouse and
+// ReservedHook are the library's own. Controls belong to the application: the host never
+// destroys one, and a pointer stays valid until the application is released.
+class CControl {
+ public:
+  virtual void SetEnabled(int enabled) = 0;                                   // slot 0
+  virtual int IsEnabled() = 0;                                                // slot 1
+  virtual void SetVisible(int visible) = 0;                                   // slot 2
+  virtual int IsVisible() = 0;                                                // slot 3
+  virtual void Invalidate() = 0;                                              // slot 4
+  virtual void Load() = 0;                                                    // slot 5
+  virtual void Draw(DisplaySurface* surface) = 0;                             // slot 6
+  virtual int OnMouse(UINT message, UINT wParam, const POINT* point) = 0;     // slot 7
+  virtual int ReservedHook() = 0;                                             // slot 8
+  virtual CControl* HitTest(const POINT* point) = 0;                          // slot 9
+  virtual RECT* GetRect() = 0;                                                // slot 10
+  // Slot 11; class-specific operations follow it.
+  virtual ~CControl() = default;
+};
+
+// The application object: reference counted, made by CreateApplication with a count of 1.
+class CLTUI2Application {
+ public:
+  virtual LONG AddRef() = 0;                                                  // slot 0
+  // At 0 the object destroys itself, with every control and image.
+  virtual LONG Release() = 0;                                                 // slot 1
+  // Posts the quit message (exit code 0); Run returns at its next loop test.
+  virtual void Quit() = 0;                                                    // slot 2
+  // The skin window; null until LoadSkin created it.
+  virtual HWND GetWindow() = 0;                                               // slot 3
+  // The message and frame loop; returns after the quit message.
+  virtual void Run() = 0;                                                     // slot 4
+  // Loads the skin file from the program's folder, opens the window, builds the controls.
+  virtual BOOL LoadSkin(const char16_t* fileName) = 0;                        // slot 5
+  // Replaces the host context and message handler; either may be null.
+  virtual void SetEventHandler(void* hostContext, HostMessageHandler handler) = 0;  // slot 6
+  // The control whose "Name" hashes like name; null when there is none.
+  virtual CControl* FindControl(const char16_t* name) = 0;                    // slot 7
+  // Hides the window; a second start of the program shows it again.
+  virtual void Minimize() = 0;                                                // slot 8
+
+ protected:
+  virtual ~CLTUI2Application() = default;                                     // slot 9
+};
+
+#define LATTICE2_EXPORT extern "C" __attribute__((visibility("default")))
+
+// The one export. Null when another instance already owns showEventName: that instance is
+// then asked to show its window. instance is the host program's own instance handle.
+LATTICE2_EXPORT CLTUI2Application* CreateApplication(void* instance,
+                                                     const char16_t* showEventName);
+
+// Class-specific interfaces. Each control class derives from its interface; the host
+// casts a FindControl result to the interface of the class the skin gave that name.
+
+// Push button ("Button"). Its operations follow the destructor of CControl in this order.
+class IButton : public CControl {
+ public:
+  // A toggle button latches on every other click; only the host can make one.
+  virtual void SetToggle(int toggle) = 0;
+  virtual int IsToggle() = 0;
+  // Only for toggle buttons: holds the button down (nonzero) or lets it up.
+  virtual void SetLatched(int latched) = 0;
+  virtual int IsLatched() = 0;
+  // Called on every release of a press on the button; null removes it.
+  virtual void SetClickHandler(ControlHandler handler) = 0;
+};
+
+// Text label ("Label"). Lines break at CR LF only.
+class ILabel : public CControl {
+ public:
+  // Copies text (null counts as empty) and redraws the label.
+  virtual void SetText(const char16_t* text) = 0;
+  // The label's own copy, valid until the next SetText.
+  virtual const char16_t* GetText() = 0;
+  // Called when a press on the label is released; null removes it.
+  virtual void SetClickHandler(ControlHandler handler) = 0;
+};
+
+// Class-specific interfaces of the other controls
+// (DigitalLed, HSlider, List, Tree, Toolbar, Spectrum, Battery, ScrollLabel: one
+// "class I<Name> : public CControl" each, inserted below this line in slot order.)

@@ -1,0 +1,42 @@
+#include "ui/shell/ControlFactory.h"
+
+#include <iterator>
+
+#include "ui/controls/Button.h"
+#include "ui/controls/Label.h"
+
+namespace {
+
+using ControlMaker = std::unique_ptr<CControl> (*)(CApplication* app);
+
+// Construction gives the base fields their start values; Load then reads the element.
+template <class ControlClass>
+std::unique_ptr<CControl> MakeControl(CApplication* app) {
+  auto control = std::make_unique<ControlClass>(app);
+  control->Load();
+  return control;
+}
+
+struct FactoryEntry {
+  std::u16string_view element;
+  ControlMaker make;
+};
+
+// Tested in this order. Each further control class joins with one line here (and its
+// header above), for example { u"HSlider", &MakeControl<CHSlider> }. A class that needs
+// more than construction and Load (the battery reads the power state once) gives its
+// own maker function of the ControlMaker form instead of MakeControl.
+const FactoryEntry kControlClasses[] = {
+    {u"Button", &MakeControl<CButton>},
+    {u"Label", &MakeControl<CLabel>},
+};
+
+}  // namespace
+
+std::unique_ptr<CControl> CreateControlForElement(std::u16string_view elementName,
+                                                  CApplication* app) {
+  for (const FactoryEntry& entry : kControlClasses) {
+    if (entry.element == elementName) return entry.make(app);
+  }
+  return nullptr;
+}

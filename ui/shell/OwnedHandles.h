@@ -1,0 +1,19 @@
+// Owners for the platform's plain handles, so every kernel and drawing object the
+// library creates is released exactly once.
+#pragma once
+
+#include <memory>
+
+#include "platform/Draw.h"
+#include "platform/Kernel.h"
+
+struct KernelHandleCloser {
+  void operator()(KernelObject* handle) const { CloseHandle(handle); }
+};
+using UniqueKernelHandle = std::unique_ptr<KernelObject, KernelHandleCloser>;
+
+struct GdiObjectDeleter {
+  void operator()(GdiObject* object) const { DeleteObject(object); }
+};
+// A brush, pen or font of platform/Draw.h.
+using UniqueGdiObject = std::unique_ptr<GdiObject, GdiObjectDeleter>;
