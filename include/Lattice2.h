@@ -125,3 +125,105 @@ class ILabel : public CControl {
 // Class-specific interfaces of the other controls
 // (DigitalLed, HSlider, List, Tree, Toolbar, Spectrum, Battery, ScrollLabel: one
 // "class I<Name> : public CControl" each, inserted below this line in slot order.)
+
+// Seven-segment style display ("DigitalLed"): every character is a picture cut from one
+// strip of twelve glyphs, "0" to "9", ":" and "-"; any other character shows as "0".
+class IDigitalLed : public CControl {
+ public:
+  // Copies text (null counts as empty) and redraws the display.
+  virtual void SetText(const char16_t* text) = 0;
+  // The display's own copy, valid until the next SetText.
+  virtual const char16_t* GetText() = 0;
+  // Called when a press on the display is released; null removes it.
+  virtual void SetClickHandler(ControlHandler handler) = 0;
+};
+
+// Horizontal slider ("HSlider"): bar, fill up to the position, thumb on the fill's end.
+class IHSlider : public CControl {
+ public:
+  // Stores the range as given; the position is not moved into it.
+  virtual void SetRange(int min, int max) = 0;
+  virtual void GetRange(int* min, int* max) = 0;
+  // Clamped to the range; ignored while the user holds the thumb.
+  virtual void SetPos(int pos) = 0;
+  virtual int GetPos() = 0;
+  // Called once when the user lets the thumb go, after the last track call.
+  virtual void SetChangeHandler(ControlHandler handler) = 0;
+  // Called on the press, on every move while held, and on the release.
+  virtual void SetTrackHandler(ControlHandler handler) = 0;
+};
+
+// Scrolling file list ("List"): a selected row picked by tapping, and a current entry
+// marked by the host. Paths are compared without regard to letter case.
+class IList : public CControl {
+ public:
+  // Replaces the entries with the folder's files, in the folder's own order. extensions:
+  // null for every file, else an array of extensions (no dot) ended by a null pointer.
+  virtual void LoadFolder(const char16_t* folder, const char16_t* const* extensions) = 0;
+  // The current entry's path; empty when there is none.
+  virtual const char16_t* GetCurrentPath() = 0;
+  // 1 when an entry has that path (it becomes current), else 0 (no current entry).
+  virtual int SetCurrentPath(const char16_t* path) = 0;
+  // The selected entry's path; null when no entry is selected.
+  virtual const char16_t* GetSelectedPath() = 0;
+  // Called when a tap selects another row.
+  virtual void SetSelectHandler(ControlHandler handler) = 0;
+  // Called on a double tap.
+  virtual void SetActivateHandler(ControlHandler handler) = 0;
+  virtual int GetCount() = 0;
+  // Make the first, last, next, previous or given entry current: 1 done, 0 not.
+  virtual int MoveFirst() = 0;
+  virtual int MoveLast() = 0;
+  virtual int MoveNext() = 0;
+  virtual int MovePrev() = 0;
+  virtual int MoveTo(int index) = 0;
+  // Scrolls the current entry into view; returns the number of rows per page.
+  virtual int ScrollToCurrent() = 0;
+};
+
+// Folder tree ("Tree"): every folder below a root, fully expanded, one indented row each.
+class ITree : public CControl {
+ public:
+  // Rebuilds the rows: the root entry "[根目录]", then every folder in pre-order.
+  virtual void SetRootPath(const char16_t* root) = 0;
+  virtual const char16_t* GetCurrentPath() = 0;
+  virtual int SetCurrentPath(const char16_t* path) = 0;
+  virtual const char16_t* GetSelectedPath() = 0;
+  virtual void SetSelectHandler(ControlHandler handler) = 0;
+};
+
+// Row of on/off buttons ("Toolbar"); a tap toggles the button under the pointer.
+class IToolbar : public CControl {
+ public:
+  // Indexes outside 0 .. ButtonCount - 1 are ignored (Get answers 0).
+  virtual void SetButtonState(int index, int state) = 0;
+  virtual int GetButtonState(int index) = 0;
+  // The button the user toggled last; -1 before the first tap.
+  virtual int GetClickedButton() = 0;
+  virtual void SetButtonHandler(ControlHandler handler) = 0;
+};
+
+// Bar spectrum analyser ("Spectrum") with falling peak markers.
+class ISpectrum : public CControl {
+ public:
+  // levels: GetBandCount percentages, read (not copied) on every later frame.
+  virtual void SetBandValues(const int* levels) = 0;
+  // 1 stops the animation (the last picture stays), 0 resumes it.
+  virtual void SetFrozen(int frozen) = 0;
+  virtual int GetBandCount() = 0;
+  // Called at the start of every frame; it is expected to call SetBandValues.
+  virtual void SetDataSource(ControlHandler handler) = 0;
+};
+
+// Battery gauge ("Battery"): runs by itself; it has no operations for the host.
+class IBattery : public CControl {};
+
+// Text ticker ("ScrollLabel") that rolls its lines upwards one at a time.
+class IScrollLabel : public CControl {
+ public:
+  // Copies text (null counts as empty); the ticker starts again at its first line.
+  virtual void SetText(const char16_t* text) = 0;
+  virtual const char16_t* GetText() = 0;
+  // Called when a press on the ticker is released; null removes it.
+  virtual void SetClickHandler(ControlHandler handler) = 0;
+};
