@@ -19,6 +19,8 @@ constexpr int THREAD_PRIORITY_NORMAL = 0;
 constexpr int THREAD_PRIORITY_ABOVE_NORMAL = 1;
 constexpr int THREAD_PRIORITY_HIGHEST = 2;
 
+constexpr DWORD STILL_ACTIVE = 259;  // GetExitCodeThread's code while the thread runs
+
 using ThreadProc = DWORD (*)(void* param);
 
 // Starts a thread running proc(param). Null on failure.
@@ -26,9 +28,12 @@ PLATFORM_API HANDLE CreateThread(ThreadProc proc, void* param);
 // Raises or lowers a thread's priority where the host allows it; silently keeps the
 // normal priority where it does not (still returns TRUE).
 PLATFORM_API BOOL SetThreadPriority(HANDLE thread, int priority);
+// The priority in effect (NORMAL when a raise was not allowed).
 PLATFORM_API int GetThreadPriority(HANDLE thread);
-// The value the thread's procedure returned; FALSE while it still runs.
+// The value the thread's procedure returned; FALSE (code STILL_ACTIVE) while it still runs.
 PLATFORM_API BOOL GetExitCodeThread(HANDLE thread, DWORD* code);
+// A number for the calling thread, unique for the life of the process.
+PLATFORM_API DWORD GetCurrentThreadId();
 
 // An event, unnamed (name null) or named. A named event is visible to other processes
 // of the same user: when another process already owns the name, the returned handle
@@ -45,15 +50,17 @@ PLATFORM_API BOOL ResetEvent(HANDLE event);
 PLATFORM_API HANDLE CreateSemaphoreW(LONG initialCount, LONG maximumCount);
 PLATFORM_API BOOL ReleaseSemaphore(HANDLE semaphore, LONG releaseCount, LONG* previousCount);
 
-// A recursive mutex; a wait takes it, ReleaseMutex gives it back.
+// A recursive mutex; a wait takes it, ReleaseMutex gives it back (FALSE, ERROR_NOT_OWNER,
+// from a thread that does not own it).
 PLATFORM_API HANDLE CreateMutexW(BOOL initialOwner);
 PLATFORM_API BOOL ReleaseMutex(HANDLE mutex);
 
 // Waits until the object is signalled (and takes it: an auto-reset event resets, a
 // semaphore counts down, a mutex is owned). WAIT_OBJECT_0, WAIT_TIMEOUT or WAIT_FAILED.
 PLATFORM_API DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds);
-// Waits for any one of count objects (waitAll must be FALSE): WAIT_OBJECT_0 + the index
-// of the lowest signalled one, which alone is taken; WAIT_TIMEOUT; WAIT_FAILED.
+// Waits for any one of count objects: WAIT_OBJECT_0 + the index of the lowest signalled
+// one, which alone is taken; WAIT_TIMEOUT; WAIT_FAILED. With waitAll, waits until all are
+// signalled at once and takes them all (WAIT_OBJECT_0).
 PLATFORM_API DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll,
                                           DWORD milliseconds);
 
