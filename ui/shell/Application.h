@@ -64,7 +64,7 @@ class CApplication final : public CLTUI2Application {
   bool InitDisplay();
   void ReleaseDisplay();
   void RenderFrame();
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   LONG volatile refCount = 0;
   HANDLE showEvent = nullptr;
