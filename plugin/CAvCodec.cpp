@@ -14,6 +14,7 @@ namespace {
 const char16_t* const kExtensions[] = {u"mp3", u"wma", u"ogg", u"tta", u"flac", u"ape", nullptr};
 
 constexpr int64_t kMicroseconds = 1000000;
+constexpr int64_t kSeekPrerollUs = 100000;
 
 struct TagLabel {
   const char* key;
@@ -237,8 +238,16 @@ int32_t CAvCodec::Seek(uint32_t frame, uint32_t* out) {
   // 1. The start in microseconds from the file's start.
   int64_t timestamp = ScaleTime(frame, kMicroseconds, format_.nSamplesPerSec);
   if (formatContext_->start_time != AV_NOPTS_VALUE) timestamp += formatContext_->start_time;
-  // 2. Land at or before the start; the frames before it are skipped while decoding.
-  av().av_seek_frame(formatContext_.get(), -1, timestamp, AVSEEK_FLAG_BACKWARD);
+  // 2. Land a little before the start, so that decoders that build on earlier frames
+  // (mp3's bit reservoir) are primed; the frames before the start are skipped.
+  // When the demuxer cannot seek there (some fail near the end once they have met it),
+  // the run starts from the file's start and decodes its way to the frame.
+  const int64_t fileStart = formatContext_->start_time != AV_NOPTS_VALUE ? formatContext_->start_time : 0;
+  if (frame > 0) timestamp = std::max(timestamp - kSeekPrerollUs, fileStart);
+  AVFormatContext* file = formatContext_.get();
+  if (av().av_seek_frame(file, -1, timestamp, AVSEEK_FLAG_BACKWARD) < 0 && av().av_seek_frame(file, -1, timestamp, 0) < 0) {
+    av().av_seek_frame(file, -1, fileStart, AVSEEK_FLAG_BACKWARD);
+  }
   // 3. Forget what the decoder and the resampler hold from before.
   av().avcodec_flush_buffers(codecContext_.get());
   if (resampler_ && av().swr_init(resampler_.get()) < 0) resampler_.reset();
@@ -288,15 +297,15 @@ int32_t CAvCodec::Decode(AudioBlock* block) {
 }
 
 // At most one packet's worth: a slice of the current frame, the next frame of the
-// current packet, or the next packet read and sent.
+// current packet, or, when that packet is used up, the first frame of the next one.
 CAvCodec::Step CAvCodec::DecodeNextPiece() {
   if (frameInProgress_) return ConvertFrameSlice() ? Step::Go : Step::End;
-  if (!packetInProgress_) {
-    if (draining_) return FlushResampler();
-    if (ReadAndSendPacket() == Step::End) return Step::End;
-    if (!packetInProgress_) return Step::Go;  // a packet of another stream
-  }
-  return ReceiveFrame();
+  Step step = Step::Go;
+  if (packetInProgress_ && ReceiveFrame(&step)) return step;
+  if (draining_) return FlushResampler();
+  if (ReadAndSendPacket() == Step::End) return Step::End;
+  if (packetInProgress_) ReceiveFrame(&step);
+  return step;  // Go also when a packet of another stream was skipped
 }
 
 CAvCodec::Step CAvCodec::ReadAndSendPacket() {
@@ -320,22 +329,27 @@ CAvCodec::Step CAvCodec::ReadAndSendPacket() {
   return Step::Go;
 }
 
-CAvCodec::Step CAvCodec::ReceiveFrame() {
+// True when a frame came (and its first slice was converted) or decoding failed, with
+// the outcome in step; false when the packet (or the drain) has no more frames.
+bool CAvCodec::ReceiveFrame(Step* step) {
   const int received = av().avcodec_receive_frame(codecContext_.get(), frame_.get());
   if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) {
-    // The packet is used up; after the drain the decoder has nothing more.
     if (received == AVERROR_EOF) draining_ = true;
     packetInProgress_ = false;
-    return Step::Go;
+    return false;
   }
-  if (received < 0) return Step::End;
+  if (received < 0) {
+    *step = Step::End;
+    return true;
+  }
   frameInProgress_ = true;
   frameOffset_ = 0;
   if (awaitingFirstFrame_) {
     awaitingFirstFrame_ = false;
     SkipToSeekTarget();
   }
-  return ConvertFrameSlice() ? Step::Go : Step::End;
+  *step = ConvertFrameSlice() ? Step::Go : Step::End;
+  return true;
 }
 
 // The seek lands on a frame at or before the requested start; the first frame's time

@@ -46,7 +46,7 @@ class CAvCodec final : public ICodec {
 
   Step DecodeNextPiece();
   Step ReadAndSendPacket();
-  Step ReceiveFrame();
+  bool ReceiveFrame(Step* step);
   Step FlushResampler();
   bool ConvertFrameSlice();
   void SkipToSeekTarget();
