@@ -143,7 +143,8 @@ class PLATFORM_API DisplaySurface {
   friend class DirectDraw;
   friend class Clipper;
   DisplaySurface(int width, int height, uint16_t* pixels, int pitchPixels, bool primary);
-  void PresentRect(const RECT& rect);
+  void CopyBlock(const RECT& dest, DisplaySurface& source, int sourceX, int sourceY, bool keyed);
+  void Present(const RECT* rects, size_t count);
   enum class Access { Free, Locked, Drawing };
 
   int width_;
@@ -158,6 +159,7 @@ class PLATFORM_API DisplaySurface {
   Access access_ = Access::Free;
   RECT lockRect_{};
   HDC dc_ = nullptr;
+  std::vector<RECT> copied_;  // the rectangles one copy changed; reused
 };
 
 // The display object of the default display device.
