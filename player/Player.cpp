@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/Text.h"
 #include "platform/WaveOut.h"
+#include "player/SkinProblem.h"
 #include "player/SpectrumWindow.h"
 #include "player/TimeText.h"
 #include "player/VolumeCurve.h"
@@ -31,15 +32,6 @@ const char16_t* StatusText(EngineState state) {
 }
 
 std::string SkinFileName() { return HostPathOf(JoinPath(FolderOf(ModulePath()), kSkinFile)); }
-
-// Why LoadSkin failed, as far as the player can tell from the outside.
-std::string SkinLoadProblem() {
-  const std::u16string path = JoinPath(FolderOf(ModulePath()), kSkinFile);
-  if (GetFileAttributesW(path.c_str()) == 0xFFFFFFFFu) return SkinFileName() + ": not found";
-  return SkinFileName() +
-         ": cannot be loaded (not a readable skin: a LatticeUI root with an Application"
-         " element is needed, and the display must start)";
-}
 
 }  // namespace
 
@@ -71,7 +63,7 @@ CPlayer::~CPlayer() {
 
 bool CPlayer::BindControls(std::string* problem) {
   if (!application_->LoadSkin(kSkinFile)) {
-    *problem = SkinLoadProblem();
+    *problem = SkinLoadProblem(JoinPath(FolderOf(ModulePath()), kSkinFile));
     return false;
   }
   engine_ = std::make_unique<CPlaybackEngine>(application_->GetWindow());
