@@ -2,8 +2,16 @@
 
 #include <iterator>
 
+#include "ui/controls/Battery.h"
 #include "ui/controls/Button.h"
+#include "ui/controls/DigitalLed.h"
+#include "ui/controls/HSlider.h"
 #include "ui/controls/Label.h"
+#include "ui/controls/List.h"
+#include "ui/controls/ScrollLabel.h"
+#include "ui/controls/Spectrum.h"
+#include "ui/controls/Toolbar.h"
+#include "ui/controls/Tree.h"
 
 namespace {
 
@@ -15,6 +23,14 @@ std::unique_ptr<CControl> MakeControl(CApplication* app) {
   auto control = std::make_unique<ControlClass>(app);
   control->Load();
   return control;
+}
+
+// The battery also reads the power state once, after Load.
+std::unique_ptr<CControl> MakeBattery(CApplication* app) {
+  auto battery = std::make_unique<CBattery>(app);
+  battery->Load();
+  battery->ReadFirstStatus();
+  return battery;
 }
 
 struct FactoryEntry {
@@ -29,6 +45,14 @@ struct FactoryEntry {
 const FactoryEntry kControlClasses[] = {
     {u"Button", &MakeControl<CButton>},
     {u"Label", &MakeControl<CLabel>},
+    {u"Battery", &MakeBattery},
+    {u"DigitalLed", &MakeControl<CDigitalLed>},
+    {u"HSlider", &MakeControl<CHSlider>},
+    {u"ScrollLabel", &MakeControl<CScrollLabel>},
+    {u"Tree", &MakeControl<CTree>},
+    {u"List", &MakeControl<CList>},
+    {u"Toolbar", &MakeControl<CToolbar>},
+    {u"Spectrum", &MakeControl<CSpectrum>},
 };
 
 }  // namespace

@@ -1,0 +1,38 @@
+// A scrolling list of one folder's files for a touch screen. A tap selects a row, a
+// double tap asks the host to act on the selection, dragging scrolls; the host marks the
+// current entry (the playing file) and walks the list to advance tracks.
+#pragma once
+
+#include "Lattice2.h"
+#include "ui/controls/RowList.h"
+#include "ui/shell/ControlBase.h"
+
+class CList final : public CControlBase<IList> {
+ public:
+  explicit CList(CApplication* application) : CControlBase(application), rows(application, this) {}
+
+  void Load() override;
+  void Draw(DisplaySurface* frame) override;
+  int OnMouse(UINT message, UINT wParam, const POINT* point) override;
+
+  void LoadFolder(const char16_t* folder, const char16_t* const* extensions) override;
+  const char16_t* GetCurrentPath() override { return rows.CurrentPath(); }
+  int SetCurrentPath(const char16_t* path) override { return rows.SetCurrentPath(path); }
+  const char16_t* GetSelectedPath() override { return rows.SelectedPath(); }
+  void SetSelectHandler(ControlHandler handler) override { selectHandler = handler; }
+  void SetActivateHandler(ControlHandler handler) override { activateHandler = handler; }
+  int GetCount() override { return rows.Count(); }
+  int MoveFirst() override;
+  int MoveLast() override;
+  int MoveNext() override;
+  int MovePrev() override;
+  int MoveTo(int index) override;
+  int ScrollToCurrent() override { return rows.ScrollToCurrent(); }
+
+  const RowList& Rows() const { return rows; }
+
+ private:
+  RowList rows;
+  ControlHandler selectHandler = nullptr;
+  ControlHandler activateHandler = nullptr;
+};

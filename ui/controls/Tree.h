@@ -1,0 +1,33 @@
+// Every folder below a root folder as one fully expanded, indented list: the root entry
+// first, then each folder followed by its whole subtree. A tap selects a folder.
+#pragma once
+
+#include <string>
+
+#include "Lattice2.h"
+#include "ui/controls/RowList.h"
+#include "ui/shell/ControlBase.h"
+
+class CTree final : public CControlBase<ITree> {
+ public:
+  explicit CTree(CApplication* application) : CControlBase(application), rows(application, this) {}
+
+  void Load() override;
+  void Draw(DisplaySurface* frame) override;
+  int OnMouse(UINT message, UINT wParam, const POINT* point) override;
+
+  void SetRootPath(const char16_t* root) override;
+  const char16_t* GetCurrentPath() override { return rows.CurrentPath(); }
+  int SetCurrentPath(const char16_t* path) override { return rows.SetCurrentPath(path); }
+  const char16_t* GetSelectedPath() override { return rows.SelectedPath(); }
+  void SetSelectHandler(ControlHandler handler) override { selectHandler = handler; }
+
+  const RowList& Rows() const { return rows; }
+
+ private:
+  void AppendSubfolders(const std::u16string& root);
+
+  RowList rows;
+  int32_t indent = 0;
+  ControlHandler selectHandler = nullptr;
+};
