@@ -16,6 +16,10 @@ PluginLibrary::PluginLibrary() {
   if (!module_) return;
   create_ = reinterpret_cast<CreateCodecFunc>(GetProcAddress(module_, kCreateCodecName));
   free_ = reinterpret_cast<FreeCodecFunc>(GetProcAddress(module_, kFreeCodecName));
+  // One decoder object lives for the whole run, so that FFmpeg's libraries are loaded
+  // once: each unload of them leaks what their dependencies allocate when loaded, which
+  // LeakSanitizer would report against this program.
+  if (create_) create_(&keepLoaded_);
 }
 
 PluginLibrary::~PluginLibrary() {

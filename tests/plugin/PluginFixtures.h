@@ -24,6 +24,7 @@ class PluginLibrary {
   HMODULE module_ = nullptr;
   CreateCodecFunc create_ = nullptr;
   FreeCodecFunc free_ = nullptr;
+  ICodec* keepLoaded_ = nullptr;  // never freed
 };
 
 struct CodecRelease {
