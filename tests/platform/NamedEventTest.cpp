@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "ChildProcess.h"
+#include "platform/Errors.h"
+#include "platform/Kernel.h"
+#include "platform/Text.h"
+
+namespace {
+
+// Child processes: "set" opens the named event as a second start does and sets it;
+// "own" creates it and keeps it until killed.
+int RunChildMode() {
+    std::string mode = testing_child::Mode();
+    if (mode.empty()) return 0;
+    std::u16string name = Utf8ToUtf16(testing_child::Argument());
+    if (mode == "set") {
+        HANDLE event = CreateEventW(FALSE, FALSE, name.c_str());
+        if (!event) _exit(10);
+        if (GetLastError() != ERROR_ALREADY_EXISTS) _exit(11);
+        if (!SetEvent(event)) _exit(12);
+        HANDLE opened = OpenEventW(name.c_str());
+        if (!opened) _exit(13);
+        CloseHandle(opened);
+        CloseHandle(event);
+        _exit(0);
+    }
+    if (mode == "own") {
+        HANDLE event = CreateEventW(FALSE, FALSE, name.c_str());
+        if (!event || GetLastError() != ERROR_SUCCESS) _exit(20);
+        for (;;) pause();
+    }
+    return 0;
+}
+[[maybe_unused]] const int kChildMode = RunChildMode();
+
+std::u16string UniqueName(const char* what) {
+    static int serial = 0;
+    return Utf8ToUtf16("Cadenza2Test_" + std::to_string(getpid()) + "_" + what + "_" +
+                       std::to_string(++serial));
+}
+
+std::string Narrow(const std::u16string& name) { return Utf16ToUtf8(name); }
+
+TEST(NamedEvents, ASecondProcessSetsTheOwnersEvent) {
+    std::u16string name = UniqueName("show");
+    SetLastError(ERROR_ALREADY_EXISTS);  // must be cleared by a fresh creation
+    HANDLE event = CreateEventW(FALSE, FALSE, name.c_str());
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_TIMEOUT);
+
+    EXPECT_EQ(testing_child::Run("set", Narrow(name)), 0);
+    EXPECT_EQ(WaitForSingleObject(event, 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_TIMEOUT);  // auto-reset: taken once
+    // A second start from the same process sees the same event.
+    HANDLE again = CreateEventW(FALSE, FALSE, name.c_str());
+    EXPECT_EQ(again, event);
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_EQ(OpenEventW(name.c_str()), event);
+    CloseHandle(again);
+    CloseHandle(event);
+    CloseHandle(event);
+    // Every handle closed: the name is free again.
+    EXPECT_EQ(OpenEventW(name.c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(testing_child::Run("set", Narrow(name)), 11);
+}
+
+TEST(NamedEvents, AKilledOwnerFreesTheName) {
+    std::u16string name = UniqueName("killed");
+    pid_t owner = testing_child::Start("own", Narrow(name));
+    ASSERT_GT(owner, 0);
+    HANDLE remote = nullptr;
+    for (int i = 0; i < 500 && !remote; ++i) {
+        remote = OpenEventW(name.c_str());
+        if (!remote) Sleep(10);
+    }
+    ASSERT_NE(remote, nullptr) << "the owner never created its event";
+    HANDLE second = CreateEventW(FALSE, FALSE, name.c_str());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_TRUE(SetEvent(second));
+    EXPECT_EQ(WaitForSingleObject(second, 0), WAIT_FAILED);  // only the owner waits for it
+
+    ASSERT_EQ(kill(owner, SIGKILL), 0);
+    EXPECT_EQ(testing_child::Wait(owner), -1);
+    EXPECT_FALSE(SetEvent(remote));  // nobody to set any more, and it says so
+    CloseHandle(remote);
+    CloseHandle(second);
+
+    // The next start owns the name.
+    HANDLE mine = CreateEventW(FALSE, FALSE, name.c_str());
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    EXPECT_EQ(testing_child::Run("set", Narrow(name)), 0);
+    EXPECT_EQ(WaitForSingleObject(mine, 5000), WAIT_OBJECT_0);
+    CloseHandle(mine);
+}
+
+TEST(NamedEvents, OpeningAnUnknownNameFails) {
+    EXPECT_EQ(OpenEventW(UniqueName("none").c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    // A name too long for a socket address still works.
+    std::u16string longName = UniqueName("long") + std::u16string(200, u'x');
+    HANDLE event = CreateEventW(TRUE, FALSE, longName.c_str());
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+    EXPECT_EQ(testing_child::Run("set", Narrow(longName)), 0);
+    EXPECT_EQ(WaitForSingleObject(event, 5000), WAIT_OBJECT_0);
+    CloseHandle(event);
+}
+
+}  // namespace
