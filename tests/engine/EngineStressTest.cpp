@@ -1,0 +1,90 @@
+// Ten thousand random commands from this ("user-interface") thread while the device
+// completes blocks at speed: no deadlock, every block handed out comes back exactly once,
+// the state is always one of the four, and the plug-in never sees overlapping calls.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <thread>
+
+#include "EngineFixtures.h"
+#include "platform/DynLib.h"
+#include "player/PlaybackEngine.h"
+
+namespace {
+
+using namespace enginetest;
+
+TEST(EngineStress, TenThousandRandomCommandsWhileBlocksComplete) {
+    std::atomic<int> progress{0};
+    std::atomic<bool> finished{false};
+    std::thread watchdog([&] {  // a deadlock fails at once instead of at CTest's time-out
+        int seen = -1;
+        for (int idle = 0; !finished; std::this_thread::sleep_for(std::chrono::seconds(1))) {
+            const int now = progress.load();
+            idle = now == seen ? idle + 1 : 0;
+            seen = now;
+            if (idle >= 30) {
+                std::fprintf(stderr, "no command finished for 30 s after %d: deadlock\n", now);
+                std::abort();
+            }
+        }
+    });
+
+    MessageSink sink;
+    auto engine = std::make_unique<CPlaybackEngine>(sink.Window(), TestPluginFolder("fakecodec"),
+                                                    &MessageSink::Post);
+    const std::u16string paths[] = {
+        u"r8000_c2_f6000.fake",        u"r44100_c2_f30000_k50.fake", u"r22050_c1_f3000.fake",
+        u"r8000_c2_f0.fake",           u"r8000_c2_seekfail.fake",    u"r96000_c2.fake",
+        u"nothing.xyz",
+    };
+    std::mt19937 random(20261218);
+    int runs = 0;
+    for (int i = 0; i < 10000; ++i) {
+        const EngineState before = engine->State();
+        switch (random() % 8) {
+        case 0:
+            engine->SetRequestPath(paths[random() % std::size(paths)]);
+            engine->SendCommand(CmdOpen);
+            break;
+        case 1:
+        case 2:
+            engine->SendCommand(CmdPlay);
+            runs += before == EngineState::Stopped && engine->Succeeded();
+            break;
+        case 3: engine->SendCommand(CmdPause); break;
+        case 4: engine->SendCommand(CmdStop); break;
+        case 5: engine->SendCommand(CmdClose); break;
+        case 6: engine->SetSeekTarget(random() % 40000); break;
+        case 7:
+            waveOutSetVolume(engine->WaveOut(), static_cast<DWORD>(random()));
+            break;
+        }
+        const EngineState state = engine->State();
+        ASSERT_TRUE(state == EngineState::Closed || state == EngineState::Stopped ||
+                    state == EngineState::Playing || state == EngineState::Paused);
+        if (state == EngineState::Closed || state == EngineState::Stopped) {
+            ASSERT_EQ(engine->BlocksWritten(), engine->BlocksDone()) << "after command " << i;
+        }
+        if (i % 97 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));  // let tracks end
+        progress = i;
+    }
+    engine->SendCommand(CmdStop);
+    EXPECT_EQ(engine->BlocksWritten(), engine->BlocksDone());
+    EXPECT_GT(engine->BlocksWritten(), 100u) << "the device hardly played";
+    EXPECT_LE(sink.Count(WM_PLAYER_END), static_cast<size_t>(runs));
+    HMODULE module = engine->Codecs().Codecs()[0]->GetModule();
+    auto violations = reinterpret_cast<int (*)()>(GetProcAddress(module, "FakeCodecViolations"));
+    ASSERT_NE(violations, nullptr);
+    EXPECT_EQ(violations(), 0) << "the plug-in saw calls out of order or overlapping";
+    engine.reset();
+    waveOutSetVolume(nullptr, 0xFFFFFFFFu);
+    finished = true;
+    watchdog.join();
+}
+
+}  // namespace
