@@ -1,5 +1,7 @@
 #include "player/SkinProblem.h"
 
+#include <string_view>
+
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Text.h"
@@ -7,12 +9,24 @@
 
 namespace {
 
-// The first entry of the reader's report: "<word attr="value" .../>".
+// The reader's first complaint: the first entry of its report, "<word attr="value" .../>",
+// that is not one of the notes every load makes (what was read, how it was converted).
 std::u16string FirstReportEntry(const std::u16string& report) {
-  const size_t start = report.find(u'<');
-  if (start == std::u16string::npos) return {};
-  const size_t end = report.find(u"/>", start);
-  return report.substr(start, end == std::u16string::npos ? std::u16string::npos : end + 2 - start);
+  static constexpr std::u16string_view kNotes[] = {u"read", u"converted_to", u"bom", u"endian_swap",
+                                                   u"utf8_detection"};
+  size_t start = report.find(u'<');
+  while (start != std::u16string::npos) {
+    const size_t end = report.find(u"/>", start);
+    if (end == std::u16string::npos) return {};
+    const std::u16string entry = report.substr(start, end + 2 - start);
+    const size_t wordEnd = entry.find_first_of(u" /", 1);
+    const std::u16string_view word = std::u16string_view(entry).substr(1, wordEnd - 1);
+    bool note = false;
+    for (std::u16string_view n : kNotes) note = note || word == n;
+    if (!note) return entry;
+    start = report.find(u'<', end);
+  }
+  return {};
 }
 
 }  // namespace

@@ -186,12 +186,12 @@ L = {
     "Battery": (396, 7, 420, 19),
     "Ticker": (118, 4, 388, 22),
     "DigitalLed": (14, 34, 110, 58),
-    "Stereo": (118, 34, 234, 49),
-    "Status": (118, 49, 234, 64),
-    "Info": (14, 66, 234, 136),
-    "FreqSpec": (14, 140, 230, 182),
-    "Directory": (248, 30, 472, 98),
-    "File": (248, 104, 472, 182),
+    "Stereo": (118, 32, 234, 46),
+    "Status": (118, 46, 234, 60),
+    "Info": (14, 60, 234, 141),
+    "FreqSpec": (14, 143, 230, 183),
+    "Directory": (248, 30, 472, 92),
+    "File": (248, 98, 472, 182),
     "Progress": (8, 190, 472, 208),
     "Prev": (14, 218, 54, 258),
     "Play": (60, 214, 108, 262),
@@ -239,7 +239,7 @@ def draw_background():
         for x in range(x0, x1, 3):
             cv.put(x, y, (36, 46, 60))
     # divider between tree and file list
-    cv.fill(RIGHT_PANEL[0] + 8, 100, RIGHT_PANEL[2] - 8, 101, PANEL_EDGE)
+    cv.fill(RIGHT_PANEL[0] + 8, 95, RIGHT_PANEL[2] - 8, 96, PANEL_EDGE)
     # control deck
     cv.shape(6, 212, 474, 266, rrect(6, 212, 474, 266, 8), (30, 38, 52), alpha=0.6)
     return cv

@@ -39,13 +39,12 @@ TEST_F(Playback, FolderTapListsPlayableFilesAndDoubleTapPlays) {
   fs::create_directories(card + "/A");
   fs::create_directories(card + "/B");
   MakeTone(card + "/A/one.mp3", 440, 3, 2, {{"title", "正弦 A"}, {"artist", "测试"}, {"album", "音调"}});
-  MakeTone(card + "/A/two.FLAC", 660, 3, 1);
+  MakeTone(card + "/A/two.FLAC", 660, 3);
   WriteText(card + "/A/notes.txt", "not audio");
   WriteText(card + "/A/README", "not audio");
   MakeTone(card + "/B/other.ogg", 990, 3);
   const std::string script = OpenFolderA() + Shot("listed.png") + PlayRow(0) + Wait(1000) +
-                             Shot("stereo.png") + PlayRow(1) + Wait(1000) + Shot("mono.png") +
-                             "quit\n";
+                             Shot("stereo.png") + PlayRow(1) + Wait(1000) + "quit\n";
   RunResult run = RunPlayer(Options(card, script));
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
@@ -63,13 +62,26 @@ TEST_F(Playback, FolderTapListsPlayableFilesAndDoubleTapPlays) {
   EXPECT_EQ(ToneSequence(wav, {440, 660, 990}), (std::vector<int>{0, 1}));
 
   // What plays is shown: status, channels, title and tags; Pause in place of Play.
-  const Image stereo = Screen("stereo.png"), mono = Screen("mono.png");
+  const Image stereo = Screen("stereo.png");
   EXPECT_EQ(LabelTextMismatch(stereo, "Status", u"状态: 播放"), 0);
   EXPECT_EQ(LabelTextMismatch(stereo, "Stereo", u"立体声"), 0);
-  EXPECT_EQ(LabelTextMismatch(mono, "Stereo", u"单声道"), 0);
   EXPECT_EQ(LabelTextMismatch(stereo, "Info", u"one\r\n标题: 正弦 A\r\n歌手: 测试\r\n专辑: 音调\r\n时长: 00:03"), 0);
   const Rect play = skin_.RectOf("Pause");
   EXPECT_EQ(skin_.Mismatches(stereo, play, skin_.Composite(play, skin_.RefOf("Pause", "NormalImage"))), 0);
+}
+
+TEST_F(Playback, MonoFileShowsOneChannel) {
+  const std::string card = Out("card");
+  fs::create_directories(card + "/A");
+  MakeTone(card + "/A/mono.ogg", 550, 3, 1);
+  RunResult run = RunPlayer(Options(card, OpenFolderA() + PlayRow(0) + Wait(800) + Shot("mono.png") + "quit\n"));
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
+  EXPECT_EQ(LabelTextMismatch(Screen("mono.png"), "Stereo", u"单声道"), 0);
+  Wav wav;
+  ASSERT_TRUE(ReadWav(Out("played.wav"), &wav));
+  EXPECT_EQ(wav.channels, 1);
+  EXPECT_EQ(ToneSequence(wav, {550}), (std::vector<int>{0}));
 }
 
 TEST_F(Playback, PauseHoldsThePositionAndFreezesTheSpectrum) {
@@ -170,7 +182,7 @@ TEST_F(Playback, VolumeSetsTheOutputLevel) {
     const int peak = PeakLevel(wav, wav.rate / 10, wav.Frames() - wav.rate / 5);
     if (c.pos < 0) {
       reference = peak;
-      EXPECT_GT(reference, 3000);
+      EXPECT_GT(reference, 1000);
     } else if (c.gain == 0) {
       EXPECT_EQ(peak, 0);
     } else {

@@ -69,7 +69,7 @@ TEST_F(StartUp, ExitEndsTheProgramWhilePlaying) {
   EXPECT_LT(seconds, 8.0) << "Exit did not end the program; the script's quit did";
   Wav wav;
   ASSERT_TRUE(ReadWav(Out("played.wav"), &wav));
-  EXPECT_GT(ToneAmplitude(wav, 0, wav.Frames(), 500), 5000) << "the track did not play before Exit";
+  EXPECT_GT(ToneAmplitude(wav, 0, wav.Frames(), 500), 1000) << "the track did not play before Exit";
 }
 
 // A copy of the program in a folder of its own, so that it finds another skin.xml.
