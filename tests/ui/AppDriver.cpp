@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include <unistd.h>
+
 #include "platform/Text.h"
 #include "platform/Window.h"
 
@@ -15,7 +17,9 @@ constexpr WPARAM kGiveUp = ~WPARAM{0};
 
 AppDriver::AppDriver() {
   static std::atomic<int> serial{0};
-  eventName_ = u"Lattice2Test_" + WideFromInt(serial++) + u"_ShowEvent";
+  // The process id keeps test programs run in parallel from finding each other's event.
+  eventName_ = u"Lattice2Test_" + WideFromInt(getpid()) + u"_" + WideFromInt(serial++) +
+               u"_ShowEvent";
   app_ = CreateApplication(GetModuleHandleW(nullptr), eventName_.c_str());
   if (app_) app_->SetEventHandler(this, &AppDriver::OnHostMessage);
 }
