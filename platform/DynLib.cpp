@@ -61,12 +61,14 @@ HMODULE LoadLibraryW(const char16_t* path) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
-    std::lock_guard<std::mutex> guard(Registry().lock());
+    // The loader runs the library's constructors, which may ask for modules themselves:
+    // the registry is not locked while the loader works.
     void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
+    std::lock_guard<std::mutex> guard(Registry().lock());
     LoadedLibrary* record = Registry().RecordOf(handle);
     ++record->references;
     return record;
@@ -96,12 +98,14 @@ BOOL FreeLibrary(HMODULE module) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    std::lock_guard<std::mutex> guard(Registry().lock());
-    if (module->references <= 0) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
+    {
+        std::lock_guard<std::mutex> guard(Registry().lock());
+        if (module->references <= 0) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        --module->references;
     }
-    --module->references;
     dlclose(module->handle);
     return TRUE;
 }
@@ -109,10 +113,10 @@ BOOL FreeLibrary(HMODULE module) {
 HMODULE ModuleOfAddress(const void* address) {
     Dl_info info;
     if (!address || !dladdr(address, &info) || !info.dli_fname) return nullptr;
-    std::lock_guard<std::mutex> guard(Registry().lock());
     // Asking the loader for a library it already holds gives that library's handle.
     void* handle = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
     if (!handle) return nullptr;
     dlclose(handle);
+    std::lock_guard<std::mutex> guard(Registry().lock());
     return Registry().RecordOf(handle);
 }

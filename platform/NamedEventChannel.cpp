@@ -90,10 +90,13 @@ NamedEventChannel::BindResult NamedEventChannel::Bind(const std::u16string& name
     socklen_t length = AddressOf(name, &address);
     Fd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (fd.get() < 0) return BindResult::kFailed;
-    if (bind(fd.get(), reinterpret_cast<sockaddr*>(&address), length) != 0) {
+    // An owner may end between a failed bind and the check that it lives: try again then.
+    for (int attempt = 0; bind(fd.get(), reinterpret_cast<sockaddr*>(&address), length) != 0;
+         ++attempt) {
         if (errno != EADDRINUSE) return BindResult::kFailed;
         // Held by a live process; it counts only when that process is this user's.
-        return Exists(name) ? BindResult::kTaken : BindResult::kFailed;
+        if (Exists(name)) return BindResult::kTaken;
+        if (attempt == 2) return BindResult::kFailed;
     }
     if (listen(fd.get(), 16) != 0) return BindResult::kFailed;
     Fd stop(eventfd(0, EFD_CLOEXEC));
