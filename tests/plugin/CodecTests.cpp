@@ -132,6 +132,9 @@ TEST(Decoder, InfoTextLines) {
       {"tags.ogg", MonoTone(44100, 2) + " -metadata album=金曲 -metadata artist=邓丽君 -metadata title=小城故事 -c:a libvorbis",
        u"标题: 小城故事\r\n歌手: 邓丽君\r\n专辑: 金曲\r\n时长: 00:02"},
       {"artist.wma", MonoTone(44100, 3) + " -metadata artist=Ensemble -c:a wmav2", u"歌手: Ensemble\r\n时长: 00:03"},
+      // An overlong tag keeps its first 999 units.
+      {"long-title.flac", MonoTone(8000, 2) + " -metadata title=" + std::string(1200, 'x') + " -c:a flac",
+       u"标题: " + std::u16string(999, u'x') + u"\r\n时长: 00:02"},
       // Not UTF-8: shown from its bytes, the stray byte as a replacement character.
       {"latin1.flac", MonoTone(8000, 2) + " -metadata \"title=$(printf 'Caf\\351')\" -c:a flac", u"标题: Caf\uFFFD\r\n时长: 00:02"},
   };
@@ -146,6 +149,20 @@ TEST(Decoder, InfoTextLines) {
     // The text outlives Close until the next Open.
     EXPECT_EQ(std::u16string(codec->GetInfo()), c.info);
   }
+}
+
+// Written to a pipe, a FLAC file has no length in its header and FFmpeg knows no duration.
+TEST(Decoder, FileWithoutDurationStillPlays) {
+  const std::string path = MakeAudioFile("piped.flac", StereoTone(44100, 3) + " -c:a flac -f flac - >");
+  CodecPtr codec = NewCodec();
+  ASSERT_TRUE(codec);
+  ASSERT_EQ(codec->Open(path.c_str()), 1);
+  EXPECT_EQ(codec->GetLength(), 0u);
+  EXPECT_EQ(std::u16string(codec->GetInfo()), u"时长: 00:00");
+  DecodeResult result = DecodeRun(codec.get(), 0, kEngineBlock);
+  EXPECT_TRUE(result.ended);
+  EXPECT_EQ(result.pcm, ReferencePcm(path));
+  EXPECT_EQ(result.pcm.size(), 3u * 44100 * 4);
 }
 
 TEST(Decoder, ExtensionsAndModule) {
