@@ -7,6 +7,7 @@
 
 #include "platform/Text.h"
 #include "platform/Window.h"
+#include "tests/ui/SkinFixture.h"
 
 namespace {
 

@@ -35,7 +35,8 @@ class Child {
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     std::vector<std::string> environment = env;
-    for (char** e = environ; *e; ++e) environment.emplace_back(*e);  // the first one wins
+    // Ours first: getenv takes the first of two equal names.
+    for (char** e = environ; *e; ++e) environment.emplace_back(*e);
     std::vector<char*> args, envs;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     for (const std::string& e : environment) envs.push_back(const_cast<char*>(e.c_str()));
@@ -136,8 +137,11 @@ TEST(HostProgram, SdlWindowUnderXvfbTakesATapAndWritesAScreenshot) {
   const std::string shot = skin.Folder().HostPath("shot.png");
   const std::string script =
       WriteScript(skin.Folder(), "script.txt", "wait 500\ntap 30 30\nwait 300\nshot " + shot + "\nquit\n");
-  Child host({"xvfb-run", "-a", "env", "CADENZA2_VIDEO=sdl", "CADENZA2_SCRIPT=" + script, HostProgram(),
-              skin.Folder().SkinName("skin.xml"), "Lattice2HostTest_Sdl", "Play"},
+  // The X11 libraries that SDL loads and unloads again keep allocations no suppression
+  // can name; leaks are checked by the headless runs.
+  Child host({"xvfb-run", "-a", "env", "ASAN_OPTIONS=detect_leaks=0", "CADENZA2_VIDEO=sdl",
+              "CADENZA2_SCRIPT=" + script, HostProgram(), skin.Folder().SkinName("skin.xml"),
+              UniqueEventName("hostSdl"), "Play"},
              {});
   ASSERT_TRUE(host.Started());
   EXPECT_EQ(host.Finish(60), 0) << host.Output();
@@ -155,7 +159,7 @@ TEST(HostProgram, SecondStartEndsAtOnceAndShowsTheFirstWindow) {
   // A minimized first instance presents nothing on its own.
   {
     const std::string script = WriteScript(skin.Folder(), "alone.txt", "wait 700\nquit\n");
-    Child alone({HostProgram(), skinName, "Lattice2HostTest_Alone", "--minimize"},
+    Child alone({HostProgram(), skinName, UniqueEventName("hostAlone"), "--minimize"},
                 {Headless(), "CADENZA2_SCRIPT=" + script});
     ASSERT_TRUE(alone.Started());
     EXPECT_EQ(alone.Finish(30), 0);
@@ -164,13 +168,13 @@ TEST(HostProgram, SecondStartEndsAtOnceAndShowsTheFirstWindow) {
   const std::string shot = skin.Folder().HostPath("shot.png");
   const std::string script =
       WriteScript(skin.Folder(), "first.txt", "wait 2000\nshot " + shot + "\nquit\n");
-  Child first({HostProgram(), skinName, "Lattice2HostTest_Second", "--minimize"},
+  Child first({HostProgram(), skinName, UniqueEventName("hostSecond"), "--minimize"},
               {Headless(), "CADENZA2_SCRIPT=" + script});
   ASSERT_TRUE(first.Started());
   ASSERT_TRUE(first.WaitFor("loaded\n", 20)) << first.Output();
 
   const auto started = Clock::now();
-  Child second({HostProgram(), skinName, "Lattice2HostTest_Second"}, {Headless()});
+  Child second({HostProgram(), skinName, UniqueEventName("hostSecond")}, {Headless()});
   ASSERT_TRUE(second.Started());
   EXPECT_EQ(second.Finish(20), 0);
   EXPECT_LT(Clock::now() - started, std::chrono::seconds(3));
@@ -187,14 +191,14 @@ TEST(HostProgram, ANewStartRunsAfterTheFirstWasKilled) {
   BasicSkin skin("host_killed");
   const std::string skinName = skin.Folder().SkinName("skin.xml");
   const std::string longScript = WriteScript(skin.Folder(), "long.txt", "wait 30000\nquit\n");
-  Child first({HostProgram(), skinName, "Lattice2HostTest_Killed"},
+  Child first({HostProgram(), skinName, UniqueEventName("hostKilled")},
               {Headless(), "CADENZA2_SCRIPT=" + longScript});
   ASSERT_TRUE(first.Started());
   ASSERT_TRUE(first.WaitFor("loaded\n", 20)) << first.Output();
   first.Kill();
 
   const std::string tapScript = WriteScript(skin.Folder(), "tap.txt", "wait 200\ntap 100 30\nwait 100\nquit\n");
-  Child next({HostProgram(), skinName, "Lattice2HostTest_Killed", "Stop"},
+  Child next({HostProgram(), skinName, UniqueEventName("hostKilled"), "Stop"},
              {Headless(), "CADENZA2_SCRIPT=" + tapScript});
   ASSERT_TRUE(next.Started());
   EXPECT_EQ(next.Finish(30), 0);

@@ -14,6 +14,7 @@
 #include "Lattice2.h"
 #include "platform/Display.h"
 #include "platform/Kernel.h"
+#include "platform/Text.h"
 #include "platform/Window.h"
 #include "tests/ui/AppDriver.h"
 #include "tests/ui/BasicSkin.h"
@@ -353,7 +354,7 @@ TEST(ShellContract, LookupHandlersAndReferenceCount) {
                  "      <button Name=\"Lowercase\" Rect=\"1,1,5,5\"/>\n"
                  "      <Group><Button Name=\"Nested\" Rect=\"1,1,5,5\"/></Group>\n"
                  "      <Label Name=\"NoRect\"/>\n");
-  CLTUI2Application* app = CreateApplication(nullptr, u"Lattice2Test_Contract_ShowEvent");
+  CLTUI2Application* app = CreateApplication(nullptr, Utf8ToUtf16(UniqueEventName("contract")).c_str());
   ASSERT_NE(app, nullptr);
   EXPECT_EQ(app->GetWindow(), nullptr);
   EXPECT_EQ(app->FindControl(u"Play"), nullptr);

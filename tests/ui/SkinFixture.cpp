@@ -1,6 +1,7 @@
 #include "tests/ui/SkinFixture.h"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -76,6 +77,10 @@ Screen565 CaptureScreen(const std::string& scratchPath) {
     }
   }
   return screen;
+}
+
+std::string UniqueEventName(const std::string& tag) {
+  return "Lattice2Test_" + tag + "_" + std::to_string(getpid()) + "_ShowEvent";
 }
 
 std::string ProgramFolder() { return HostPathOf(FolderOf(ModulePath())); }

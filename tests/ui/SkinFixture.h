@@ -65,6 +65,9 @@ class SkinFolder {
   std::string hostFolder_;
 };
 
+// A single-instance event name of this test process alone, so parallel runs never meet.
+std::string UniqueEventName(const std::string& tag);
+
 // The program's folder on the host.
 std::string ProgramFolder();
 std::vector<uint8_t> ReadHostFile(const std::string& hostPath);
