@@ -1,0 +1,65 @@
+// The sdl backend in a virtual X server: the child program opens a real window,
+// presents, reads the scripted taps back as messages and leaves the script's shot.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "PngRead.h"
+
+namespace {
+
+bool OnPath(const char* program) {
+  const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+std::string ProgramFolder() {
+  char path[PATH_MAX] = {};
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  std::string self(path, n > 0 ? static_cast<size_t>(n) : 0);
+  return self.substr(0, self.rfind('/'));
+}
+
+TEST(SdlSmokeTest, RealWindowPresentsTakesScriptedTapsAndWritesAShot) {
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+  char dir[] = "/tmp/display_sdl_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string script = std::string(dir) + "/input.txt";
+  const std::string shot = std::string(dir) + "/shot.png";
+  {
+    std::ofstream out(script);
+    out << "wait 400\ntap 12 34\nwait 50\ndbltap 20 20\nwait 50\nshot " << shot
+        << "\nwait 50\nquit\n";
+  }
+  const std::string command = "env -u WAYLAND_DISPLAY CADENZA2_VIDEO=sdl CADENZA2_SCALE=2 "
+                              "CADENZA2_SCRIPT=" + script + " SDL_AUDIODRIVER=dummy " +
+                              "xvfb-run -a -s '-screen 0 320x240x24' " + ProgramFolder() +
+                              "/display_sdl_child";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "the child reported a failure (see its line above)";
+
+  RgbImage image;
+  ASSERT_TRUE(ReadPng(shot, &image));
+  ASSERT_EQ(image.width, 80);
+  ASSERT_EQ(image.height, 60);
+  for (int y = 0; y < 60; y += 7) {
+    for (int x = 0; x < 80; x += 5) {
+      uint8_t rgb[3];
+      WidenRgb565(static_cast<uint16_t>(x * 800 + y), rgb);
+      ASSERT_EQ(std::memcmp(image.At(x, y), rgb, 3), 0) << x << "," << y;
+    }
+  }
+  std::remove(shot.c_str());
+  std::remove(script.c_str());
+  rmdir(dir);
+}
+
+}  // namespace
