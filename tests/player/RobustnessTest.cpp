@@ -53,23 +53,26 @@ TEST_F(Robustness, BrokenAudioFiles) {
     for (char& c : s) c = static_cast<char>(random());
     return s;
   };
-  WriteText(card + "/A/a empty.mp3", "");
-  WriteText(card + "/A/b noise.flac", noise(5000));
-  WriteText(card + "/A/c noise.ogg", "OggS" + noise(3000));
-  WriteText(card + "/A/d noise.wma", noise(100));
-  WriteText(card + "/A/e header.tta", "TTA1" + noise(40));
+  WriteText(card + "/A/c empty.mp3", "");
+  WriteText(card + "/A/d noise.flac", noise(5000));
+  WriteText(card + "/A/e noise.ogg", "OggS" + noise(3000));
+  WriteText(card + "/A/f noise.wma", noise(100));
+  WriteText(card + "/A/g header.tta", "TTA1" + noise(40));
   MakeTone(Out("whole.mp3"), 440, 2);
   {
     std::ifstream in(Out("whole.mp3"), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    WriteText(card + "/A/f cut.mp3", bytes.substr(0, bytes.size() / 3));
+    WriteText(card + "/A/a cut.mp3", bytes.substr(0, bytes.size() / 3));
     bytes[bytes.size() / 2] ^= 0x55;
     for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 400 && i < bytes.size(); ++i) bytes[i] = char(random());
-    WriteText(card + "/A/g damaged.mp3", bytes);
+    WriteText(card + "/A/b damaged.mp3", bytes);
   }
   std::string script = Wait(600) + Tap(CX("Directory"), RowY("Directory", 1)) + Wait(300);
-  for (int row = 0; row < 7; ++row) script += DblTap(CX("File"), RowY("File", row)) + Wait(400) + TapControl("Next");
-  script += Wait(1500);
+  // The first rows by double taps, the rest by Next.
+  for (int row = 0; row < 4; ++row)
+    script += DblTap(CX("File"), RowY("File", row)) + Wait(400) + TapControl("Next") + Wait(300);
+  for (int i = 0; i < 4; ++i) script += TapControl("Next") + Wait(300);
+  script += Wait(1000);
   RunOptions o = Options(card, script + "quit\n", 2);
   o.timeoutMs = 120000;
   RunResult run = RunPlayer(o);
