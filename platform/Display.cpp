@@ -33,10 +33,21 @@ RECT ToRect(const Area& a) {
 
 void CopyRowKeyed(uint16_t* __restrict dest, const uint16_t* __restrict source, int count,
                   uint16_t key) {
-  // Written as a select rather than a branch so the compiler can vectorise it.
-  for (int i = 0; i < count; ++i) {
-    const uint16_t v = source[i];
-    dest[i] = v == key ? dest[i] : v;
+  // Eight pixels at a time with the compiler's portable vectors (SSE2, NEON): a lane
+  // keeps the destination where the source equals the key.
+  using Lanes = uint16_t __attribute__((vector_size(16)));
+  const Lanes keys = {key, key, key, key, key, key, key, key};
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    Lanes s, d;
+    std::memcpy(&s, source + i, sizeof s);
+    std::memcpy(&d, dest + i, sizeof d);
+    const Lanes keep = reinterpret_cast<Lanes>(s == keys);
+    d = (d & keep) | (s & ~keep);
+    std::memcpy(dest + i, &d, sizeof d);
+  }
+  for (; i < count; ++i) {
+    if (source[i] != key) dest[i] = source[i];
   }
 }
 

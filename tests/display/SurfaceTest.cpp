@@ -101,8 +101,9 @@ TEST_F(SurfaceTest, CopyMovesTheBlockAndNothingElse) {
 }
 
 TEST_F(SurfaceTest, KeyedCopyLeavesDestinationUnderKeyPixelsUnchanged) {
-  auto source = MakeSurface(*dd_, 24, 8);
-  auto dest = MakeSurface(*dd_, 24, 8);
+  // 27 columns: whole groups of eight pixels and a remainder.
+  auto source = MakeSurface(*dd_, 27, 8);
+  auto dest = MakeSurface(*dd_, 27, 8);
   auto isKey = [](int x, int y) { return (x + y) % 3 == 0; };
   Paint(*source, [&](int x, int y) { return isKey(x, y) ? kKey : SourcePattern(x, y); });
   Paint(*dest, [](int x, int y) { return static_cast<uint16_t>(0x1000 + x + y); });
