@@ -118,6 +118,13 @@ Kernel& TheKernel() {
 
 std::atomic<DWORD> nextThreadId{1};
 thread_local DWORD currentThreadId = 0;
+thread_local Thread* currentThread = nullptr;  // set in threads made by CreateThread
+
+// The calling thread of a thread not made by CreateThread, for GetCurrentThread.
+thread_local Thread foreignThread(nullptr, nullptr);
+thread_local bool foreignThreadKnown = false;
+
+KernelObject* const kCurrentThread = reinterpret_cast<KernelObject*>(static_cast<uintptr_t>(-2));
 
 void WakeWaiters(KernelObject* object) {
     for (Waiter* waiter : object->waiters) waiter->wake.notify_one();
@@ -132,8 +139,24 @@ KernelObject* Lookup(HANDLE handle) {
     return handle;
 }
 
+// The calling thread's record. Kernel lock held.
+Thread* CallingThread() {
+    if (currentThread) return currentThread;
+    if (!foreignThreadKnown) {
+        foreignThreadKnown = true;
+        foreignThread.tid = gettid();
+        errno = 0;
+        int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(foreignThread.tid));
+        foreignThread.baseNice = errno == 0 ? nice : 0;
+        foreignThread.started = true;
+    }
+    return &foreignThread;
+}
+
 template <typename T>
 T* LookupAs(HANDLE handle, Kind kind) {
+    if (handle == kCurrentThread && kind == Kind::kThread)
+        return static_cast<T*>(static_cast<KernelObject*>(CallingThread()));
     KernelObject* object = Lookup(handle);
     if (object && object->kind != kind) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -153,6 +176,7 @@ bool IsUnused(const KernelObject* object) { return object->handles == 0 && objec
 void* RunThread(void* argument) {
     Thread* thread = static_cast<Thread*>(argument);
     GetCurrentThreadId();
+    currentThread = thread;
     {
         std::lock_guard<std::mutex> guard(TheKernel().lock);
         thread->tid = gettid();
@@ -326,6 +350,8 @@ DWORD GetCurrentThreadId() {
     return currentThreadId;
 }
 
+HANDLE GetCurrentThread() { return kCurrentThread; }
+
 HANDLE CreateThread(ThreadProc proc, void* param) {
     if (!proc) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -470,6 +496,7 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll,
 }
 
 BOOL CloseHandle(HANDLE handle) {
+    if (handle == kCurrentThread) return TRUE;
     Kernel& kernel = TheKernel();
     std::unique_lock<std::mutex> lock(kernel.lock);
     KernelObject* object = Lookup(handle);

@@ -34,6 +34,9 @@ PLATFORM_API int GetThreadPriority(HANDLE thread);
 PLATFORM_API BOOL GetExitCodeThread(HANDLE thread, DWORD* code);
 // A number for the calling thread, unique for the life of the process.
 PLATFORM_API DWORD GetCurrentThreadId();
+// A stand-in handle that means "the calling thread" to SetThreadPriority and
+// GetThreadPriority, for any thread; closing it does nothing, waiting for it fails.
+PLATFORM_API HANDLE GetCurrentThread();
 
 // An event, unnamed (name null) or named. A named event is visible to other processes
 // of the same user: when another process already owns the name, the returned handle

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <thread>
 #include <vector>
 
 #include "platform/Errors.h"
@@ -279,6 +280,28 @@ TEST(Threads, PriorityChangesTheHostSchedulingOrStaysNormal) {
     Join(thread);
     EXPECT_EQ(niceAfter.load(), niceBefore + 1);
     CloseHandle(go);
+}
+
+TEST(Threads, TheCurrentThreadChangesItsOwnPriority) {
+    // Both in a thread of our own and in one the host library started.
+    auto lowerSelf = []() -> DWORD {
+        int before = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+        if (!SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_LOWEST)) return 1;
+        if (GetThreadPriority(GetCurrentThread()) != THREAD_PRIORITY_LOWEST) return 2;
+        return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())) == before + 2 ? 0 : 3;
+    };
+    HANDLE thread = Spawn(&lowerSelf);
+    ASSERT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+    DWORD code = 99;
+    GetExitCodeThread(thread, &code);
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(GetThreadPriority(thread), THREAD_PRIORITY_LOWEST);
+    CloseHandle(thread);
+    DWORD foreign = 99;
+    std::thread([&] { foreign = lowerSelf(); }).join();
+    EXPECT_EQ(foreign, 0u);
+    EXPECT_EQ(WaitForSingleObject(GetCurrentThread(), 0), WAIT_FAILED);
+    EXPECT_TRUE(CloseHandle(GetCurrentThread()));
 }
 
 TEST(Handles, BadAndClosedHandlesFailCleanly) {
