@@ -7,9 +7,33 @@
 #include <cstring>
 #include <fstream>
 
+#include <gtest/gtest.h>
+
+#include "ICodec.h"
+#include "platform/DynLib.h"
 #include "platform/Paths.h"
 
 namespace enginetest {
+
+namespace {
+
+// Keeps avplug, and the FFmpeg libraries it loads, in memory for the whole run. The
+// engines under test load and unload them many times; what those libraries keep in their
+// own globals would look like leaks once they are unloaded.
+class PinAvplug : public ::testing::Environment {
+public:
+    void SetUp() override {
+        HMODULE avplug = LoadLibraryW(JoinPath(FolderOf(ModulePath()), u"libavplug.so").c_str());
+        if (!avplug) return;
+        auto create = reinterpret_cast<CreateCodecFunc>(GetProcAddress(avplug, kCreateCodecName));
+        if (create) create(&pinned);
+    }
+    static inline ICodec* pinned = nullptr;  // never freed: it holds the libraries
+};
+[[maybe_unused]] ::testing::Environment* const g_pin =
+    ::testing::AddGlobalTestEnvironment(new PinAvplug);
+
+}  // namespace
 
 namespace fs = std::filesystem;
 
