@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/Text.h"
 #include "ui/xml/ElementIndex.h"
 #include "ui/xml/XmlEntities.h"
 #include "ui/xml/XmlParser.h"
@@ -31,7 +32,7 @@ bool CXmlDocument::LoadFile(const char16_t* path) {
 
 bool CXmlDocument::SetDocText(const char16_t* text) {
     if (text) {
-        text_.assign(text);
+        text_.assign(text, WideLength(text));
     } else {
         // No text: its storage and the index pages go as well.
         std::u16string().swap(text_);

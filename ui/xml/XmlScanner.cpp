@@ -1,5 +1,6 @@
 #include "ui/xml/XmlScanner.h"
 
+#include "ui/xml/XmlCharSearch.h"
 #include "ui/xml/XmlReport.h"
 #include "ui/xml/XmlTagText.h"
 
@@ -42,8 +43,9 @@ private:
     int32_t SyntaxError(const char16_t* word, size_t from, const char16_t* unterminatedType);
     int32_t Unterminated(const char16_t* type);
     // Index just after the ">" that ends a start tag, quoted values respected; the end of
-    // the text when there is none. stopAtLess: also stop before a "<" (error recovery).
-    size_t FindTagEnd(size_t from, bool stopAtLess, bool& closed) const;
+    // the text when there is none. kStopAtLess: also stop before a "<" (error recovery).
+    template <bool kStopAtLess>
+    size_t FindTagEnd(size_t from, bool& closed) const;
     void ReadNameSpan(size_t from);
 
     ScanState& s_;
@@ -92,15 +94,8 @@ int32_t NodeScanner::ScanWhiteSpace() {
 }
 
 int32_t NodeScanner::ScanText(size_t from) {
-    size_t i = from;
-    for (; i < length_; ++i) {
-        char16_t c = text_[i];
-        if (c == u'<') break;
-        if (c == u'>') {
-            ++i;
-            break;
-        }
-    }
+    size_t i = FindFirstOf(text_, from, length_, u'<', u'>', u'>');
+    if (i < length_ && text_[i] == u'>') ++i;
     return Finish(kTextNode, i);
 }
 
@@ -111,56 +106,75 @@ void NodeScanner::ReadNameSpan(size_t from) {
     s_.nameLast = static_cast<int32_t>(i) - 1;
 }
 
-size_t NodeScanner::FindTagEnd(size_t from, bool stopAtLess, bool& closed) const {
-    enum { kPlain, kAfterEquals, kUnquotedValue, kQuotedValue } state = kPlain;
-    char16_t quote = 0;
+template <bool kStopAtLess>
+size_t NodeScanner::FindTagEnd(size_t from, bool& closed) const {
+    // The states of a start tag: plain (names, white space), after "=", inside a quoted
+    // value, inside an unquoted value. Only "<", "=" and ">" matter in plain text, and all
+    // three lie at or below ">", so most characters are passed over by one comparison.
+    const char16_t* text = text_;
+    const size_t n = length_;
     closed = false;
-    for (size_t i = from; i < length_; ++i) {
-        char16_t c = text_[i];
-        if (stopAtLess && c == u'<') return i;
-        switch (state) {
-            case kQuotedValue:
-                if (c == quote) state = kPlain;
-                break;
-            case kAfterEquals:
-                if (IsWhiteSpace(c)) break;
-                if (c == u'>') {
-                    closed = true;
-                    return i + 1;
-                }
-                if (IsQuote(c)) {
-                    quote = c;
-                    state = kQuotedValue;
-                } else {
-                    state = kUnquotedValue;
-                }
-                break;
-            case kUnquotedValue:
-                if (c == u'>') {
-                    closed = true;
-                    return i + 1;
-                }
-                if (IsWhiteSpace(c))
-                    state = kPlain;
-                else if (c == u'=' && text_[i - 1] != u'=')
-                    state = kAfterEquals;
-                break;
-            case kPlain:
-                if (c == u'>') {
-                    closed = true;
-                    return i + 1;
-                }
-                if (c == u'=') state = kAfterEquals;
-                break;
+    size_t i = from;
+    for (;;) {
+        // Plain. Runs inside a tag are short, so a plain loop beats wide compares here.
+        char16_t c = 0;
+        for (; i < n; ++i) {
+            c = text[i];
+            if (c > u'>') continue;
+            if (c == u'>' || c == u'=' || (kStopAtLess && c == u'<')) break;
         }
+        if (i >= n) return n;
+        if (c == u'<') return i;
+        if (c == u'>') {
+            closed = true;
+            return i + 1;
+        }
+    afterEquals:
+        ++i;
+        while (i < n && IsWhiteSpace(text[i])) ++i;
+        if (i >= n) return n;
+        c = text[i];
+        if (c == u'>') {
+            closed = true;
+            return i + 1;
+        }
+        if (kStopAtLess && c == u'<') return i;
+        if (IsQuote(c)) {
+            const char16_t quote = c;
+            if constexpr (kStopAtLess) {
+                for (++i; i < n; ++i) {
+                    c = text[i];
+                    if (c == quote) break;
+                    if (c == u'<') return i;
+                }
+            } else {
+                i = FindUnit(text, i + 1, n, quote);
+            }
+            if (i >= n) return n;
+            ++i;
+            continue;
+        }
+        // An unquoted value; its first character (even "=") is part of it.
+        for (++i; i < n; ++i) {
+            c = text[i];
+            if (c > u'>') continue;
+            if (IsWhiteSpace(c)) break;
+            if (c == u'>') {
+                closed = true;
+                return i + 1;
+            }
+            if (kStopAtLess && c == u'<') return i;
+            if (c == u'=' && text[i - 1] != u'=') goto afterEquals;
+        }
+        if (i >= n) return n;
+        ++i;
     }
-    return length_;
 }
 
 int32_t NodeScanner::ScanStartTag() {
     ReadNameSpan(start_ + 1);
     bool closed;
-    size_t end = FindTagEnd(start_ + 1, false, closed);
+    size_t end = FindTagEnd<false>(start_ + 1, closed);
     if (!closed) return Unterminated(u"start_tag");
     // "/>" makes an empty-element tag when the "/" follows the name, white space or a quote;
     // otherwise it belongs to an unquoted value or an attribute name.
@@ -246,7 +260,7 @@ int32_t NodeScanner::ScanDocumentType() {
 int32_t NodeScanner::SyntaxError(const char16_t* word, size_t from, const char16_t* unterminatedType) {
     AddReportEntry(t_.report, word, {{u"offset", static_cast<int64_t>(start_)}});
     bool closed;
-    size_t end = FindTagEnd(from, true, closed);
+    size_t end = FindTagEnd<true>(from, closed);
     if (end >= length_ && !closed) {
         AddReportEntry(t_.report, u"unterminated_tag_syntax",
                        {{u"type", unterminatedType}, {u"offset", static_cast<int64_t>(start_)}});

@@ -1,0 +1,95 @@
+// Parsing speed: CXmlDocument building its element index against pugixml's default parse,
+// on two generated 10 MB documents, measured in one run. Prints MB/s and the ratio.
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "platform/Text.h"
+#include "ui/xml/XmlDocument.h"
+
+namespace {
+
+constexpr size_t kTargetBytes = 10u << 20;
+constexpr int kRounds = 7;
+
+// A skin as the loader sees one: nested groups of controls with a few attributes each,
+// indentation, comments and some text.
+std::string SkinLikeDocument() {
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Skin Width=\"320\" Height=\"240\" FPSInterval=\"40\">\n";
+    for (int group = 0; out.size() < kTargetBytes; ++group) {
+        out += "  <!-- group " + std::to_string(group) + " -->\n  <Group Name=\"g" + std::to_string(group) + "\">\n";
+        for (int i = 0; i < 8; ++i) {
+            std::string n = std::to_string(i);
+            out += "    <Button Name=\"b" + n + "\" Rect=\"" + n + ",10,60,40\" NormalImage=\"0,0,0,50,30\" "
+                   "DownImage=\"0,50,0,100,30\"/>\n";
+            out += "    <Label Name=\"l" + n + "\" Rect=\"0,0,100,20\" Color=\"#FFFFFF\" Align=\"center\">Title " + n +
+                   "</Label>\n";
+        }
+        out += "    <List Name=\"File\" Rect=\"0,40,320,200\">\n      <Column Width=\"200\"/>\n      <Column Width=\"120\"/>\n    </List>\n";
+        out += "  </Group>\n";
+    }
+    out += "</Skin>\n";
+    return out;
+}
+
+// Elements carrying twenty attributes each, some with references in their values.
+std::string AttributeDenseDocument() {
+    std::string out = "<data>\n";
+    for (int row = 0; out.size() < kTargetBytes; ++row) {
+        out += "<row";
+        for (int a = 0; a < 20; ++a) {
+            out += " a" + std::to_string(a) + "=\"";
+            out += (a % 5 == 0) ? "x &lt; y &amp; z" : std::to_string(row * 31 + a);
+            out += "\"";
+        }
+        out += "/>\n";
+    }
+    out += "</data>\n";
+    return out;
+}
+
+template <typename Parse>
+double BestSeconds(Parse parse) {
+    double best = 1e9;
+    for (int round = 0; round < kRounds; ++round) {
+        auto start = std::chrono::steady_clock::now();
+        parse();
+        std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        best = std::min(best, elapsed.count());
+    }
+    return best;
+}
+
+void Compare(const char* label, const std::string& utf8) {
+    std::u16string utf16 = Utf8ToUtf16(utf8);
+    double megabytes = static_cast<double>(utf8.size()) / (1 << 20);
+
+    CXmlDocument doc;
+    bool ours = false;
+    double oursSeconds = BestSeconds([&] { ours = doc.SetDocText(utf16.c_str()); });
+
+    pugi::xml_document reference;
+    bool theirs = false;
+    double theirsSeconds = BestSeconds([&] {
+        theirs = reference.load_buffer(utf8.data(), utf8.size(), pugi::parse_default, pugi::encoding_utf8);
+    });
+
+    std::printf("%-16s %6.1f MB  CXmlDocument %7.1f MB/s%s  pugixml %7.1f MB/s%s  ratio %.2f\n", label, megabytes,
+                megabytes / oursSeconds, ours ? "" : " (parse failed)", megabytes / theirsSeconds,
+                theirs ? "" : " (parse failed)", theirsSeconds / oursSeconds);
+}
+
+}  // namespace
+
+int main() {
+    std::printf("Best of %d rounds. CXmlDocument: SetDocText from UTF-16 text, building the element index.\n"
+                "pugixml: default parse from the same text as UTF-8 (ASCII, so the same count of bytes).\n"
+                "ratio = CXmlDocument speed / pugixml speed.\n",
+                kRounds);
+    Compare("skin-like", SkinLikeDocument());
+    Compare("attribute-dense", AttributeDenseDocument());
+    return 0;
+}
