@@ -1,6 +1,10 @@
 #include "platform/Text.h"
 
+#include <cstdint>
 #include <cstdio>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -131,12 +135,32 @@ std::string Utf16ToUtf8(std::u16string_view text, bool* ok) {
     return out;
 }
 
+// Long texts (whole documents) are measured eight units at a time. An aligned 16-byte load
+// never crosses a page, so reading past the terminator inside one is safe, but the
+// sanitizers cannot know that.
+#if defined(__SSE2__)
+__attribute__((no_sanitize("address", "thread"))) size_t WideLength(const char16_t* text) {
+    if (!text) return 0;
+    const char16_t* p = text;
+    while (reinterpret_cast<uintptr_t>(p) & 15) {
+        if (!*p) return static_cast<size_t>(p - text);
+        ++p;
+    }
+    const __m128i zero = _mm_setzero_si128();
+    for (;; p += 8) {
+        __m128i units = _mm_load_si128(reinterpret_cast<const __m128i*>(p));
+        if (int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(units, zero)))
+            return static_cast<size_t>(p - text) + static_cast<size_t>(__builtin_ctz(mask)) / 2;
+    }
+}
+#else
 size_t WideLength(const char16_t* text) {
     if (!text) return 0;
     size_t n = 0;
     while (text[n]) ++n;
     return n;
 }
+#endif
 
 char16_t WideToLowerAscii(char16_t c) {
     return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
