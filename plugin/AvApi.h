@@ -14,6 +14,12 @@ extern "C" {
 }
 #include <iconv.h>
 
+// The channel-layout API (ch_layout, swr_alloc_set_opts2) came with FFmpeg 5.1 and is the
+// only one left from FFmpeg 7 on.
+#if LIBAVUTIL_VERSION_INT < AV_VERSION_INT(57, 24, 100)
+#error "avplug needs FFmpeg 5.1 or later"
+#endif
+
 #include <memory>
 
 // Entry points per library, as X-lists of names.

@@ -1,6 +1,8 @@
 // The decoder through the plug-in contract, on real files made by the ffmpeg command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "PluginFixtures.h"
@@ -176,6 +178,25 @@ TEST(Decoder, ExtensionsAndModule) {
   // The host finds FreeCodec again through GetModule.
   EXPECT_EQ(codec->GetModule(), Plugin().module());
   EXPECT_EQ(reinterpret_cast<FreeCodecFunc>(GetProcAddress(codec->GetModule(), kFreeCodecName)), Plugin().free());
+}
+
+// The library exports its contract and nothing else.
+TEST(Decoder, ExportsOnlyTheContract) {
+  const std::string library = Utf16ToUtf8(JoinPath(FolderOf(ModulePath()), u"libavplug.so"));
+  FILE* pipe = popen(("nm -D --defined-only " + HostPathOf(Utf8ToUtf16(library)) + " 2>/dev/null").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::vector<std::string> exported;
+  char line[512];
+  while (fgets(line, sizeof line, pipe)) {  // address, type, name; the linker's own marks aside
+    char type = 0;
+    char name[400] = {};
+    if (std::sscanf(line, "%*s %c %399s", &type, name) != 2) continue;
+    const std::string symbol = name;
+    if (symbol != "_edata" && symbol != "_end" && symbol != "__bss_start") exported.push_back(symbol);
+  }
+  pclose(pipe);
+  std::sort(exported.begin(), exported.end());
+  EXPECT_EQ(exported, (std::vector<std::string>{"CalcFFT", "CreateCodec", "FreeCodec", "FreeFFT", "InitFFT"}));
 }
 
 TEST(Decoder, DirectlyLinkedExports) {
