@@ -167,6 +167,10 @@ void CApplication::Run() {
 
 void CApplication::RenderFrame() {
   if (WaitForSingleObject(frameEvent.get(), kFrameWaitMs) != WAIT_OBJECT_0) return;
+  ComposeAndPresent();
+}
+
+void CApplication::ComposeAndPresent() {
   // A skin whose display could not be set up has nothing to draw on.
   if (!backSurface || !primarySurface || !clipper) return;
 

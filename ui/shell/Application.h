@@ -54,6 +54,10 @@ class CApplication final : public CLTUI2Application {
   void DrawBackground(DisplaySurface* target, const RECT& rect);
   void DrawImage(DisplaySurface* target, const RECT& destination, const ImageRef& ref);
 
+  // One frame at once, without waiting for the frame timer: draws what changed into the
+  // back surface and presents it (the whole window after an activation).
+  void ComposeAndPresent();
+
   static LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
