@@ -23,10 +23,10 @@ int ScaleFromEnvironment() {
 class SdlVideo final : public VideoBackend {
  public:
   SdlVideo() : scale_(ScaleFromEnvironment()) {}
-  ~SdlVideo() override {
-    CloseWindow();
-    if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
+  // Runs at process exit. SDL's video is left initialised: the process is ending, and
+  // quitting would unload the windowing libraries, whose own left-overs leak checkers
+  // could then no longer tell apart from ours.
+  ~SdlVideo() override { CloseWindow(); }
 
   bool Start(std::string* reason) {
     // Termination signals are the window system's business, not SDL's.
@@ -38,7 +38,6 @@ class SdlVideo final : public VideoBackend {
       *reason = SDL_GetError();
       return false;
     }
-    started_ = true;
     return true;
   }
 
@@ -175,7 +174,6 @@ class SdlVideo final : public VideoBackend {
   int width_ = 0;
   int height_ = 0;
   bool buttonHeld_ = false;
-  bool started_ = false;
 };
 
 }  // namespace
