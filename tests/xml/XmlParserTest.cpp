@@ -223,6 +223,21 @@ TEST(XmlElementIndex, GrowsOnePageAtATimeAndKeepsRecords) {
     EXPECT_EQ(index[0].start + index[69999].start, 3);
 }
 
+TEST(XmlParser, TagLengthsTooLongForTheirBitsSaturate) {
+    // 22 bits hold a start tag of up to 4194303 units, 10 bits an end tag of up to 1023;
+    // longer ones must not spill into the other field.
+    std::u16string text = u"<a x=\"" + std::u16string(0x400000, u'y') + u"\"></a" + std::u16string(2000, u' ') + u">";
+    Parsed p(text);
+    ASSERT_EQ(p.count, 2);
+    EXPECT_TRUE(p.result);
+    EXPECT_EQ(xml::StartTagLength(p[1]), xml::kStartTagLengthMask);
+    EXPECT_EQ(xml::EndTagLength(p[1]), xml::kEndTagLengthMax);
+    EXPECT_EQ(p[1].length, static_cast<int32_t>(text.size())) << "the whole length has a word of its own";
+    Parsed shortTags(u"<a></a  >");
+    EXPECT_EQ(xml::StartTagLength(shortTags[1]), 3u);
+    EXPECT_EQ(xml::EndTagLength(shortTags[1]), 6u);
+}
+
 TEST(XmlParser, ReportStopsNearAThousandCharacters) {
     std::u16string text = u"<a>";
     for (int i = 0; i < 500; ++i) text += u"</nope>";
