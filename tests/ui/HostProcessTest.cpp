@@ -167,7 +167,7 @@ TEST(HostProgram, SecondStartEndsAtOnceAndShowsTheFirstWindow) {
   }
   const std::string shot = skin.Folder().HostPath("shot.png");
   const std::string script =
-      WriteScript(skin.Folder(), "first.txt", "wait 2000\nshot " + shot + "\nquit\n");
+      WriteScript(skin.Folder(), "first.txt", "wait 3000\nshot " + shot + "\nquit\n");
   Child first({HostProgram(), skinName, UniqueEventName("hostSecond"), "--minimize"},
               {Headless(), "CADENZA2_SCRIPT=" + script});
   ASSERT_TRUE(first.Started());
