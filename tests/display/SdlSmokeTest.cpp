@@ -62,4 +62,26 @@ TEST(SdlSmokeTest, RealWindowPresentsTakesScriptedTapsAndWritesAShot) {
   rmdir(dir);
 }
 
+TEST(SdlSmokeTest, BackendThatCannotStartSaysWhatToSetInOneLine) {
+  char dir[] = "/tmp/display_nosdl_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string errors = std::string(dir) + "/stderr.txt";
+  // X11 forced, but no X server to talk to.
+  const std::string command =
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u CADENZA2_SCRIPT CADENZA2_VIDEO=sdl "
+      "SDL_VIDEODRIVER=x11 " + ProgramFolder() + "/display_sdl_child 2>" + errors;
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);  // the child runs on, without the sdl backend
+  std::ifstream in(errors);
+  std::string first, second;
+  std::getline(in, first);
+  std::getline(in, second);
+  EXPECT_NE(first.find("sdl"), std::string::npos) << first;
+  EXPECT_NE(first.find("CADENZA2_VIDEO=headless"), std::string::npos) << first;
+  EXPECT_NE(second.find("sdl smoke: the sdl backend did not start"), std::string::npos) << second;
+  std::remove(errors.c_str());
+  rmdir(dir);
+}
+
 }  // namespace
