@@ -4,7 +4,8 @@
 // Objects are plain classes owned through std::unique_ptr; destroying one is its
 // Release. A clipper and the surfaces it is attached to may be destroyed in any order.
 // Copies onto the primary surface (the screen) are presented at once: exactly the
-// rectangles they changed are pushed to the window (GetPresentStats tells what).
+// rectangles they changed are pushed to the window (GetPresentStats tells what). The
+// screen is the application window's thread's to draw on.
 #pragma once
 
 #include <cstdint>
@@ -194,8 +195,9 @@ struct PresentStats {
 };
 PLATFORM_API PresentStats GetPresentStats();
 
-// Writes the screen as presented (RGB565 widened to 8-bit RGB) to a PNG file at a host
-// path. FALSE when there is no screen yet or the file cannot be written.
+// Writes the screen as presented to a PNG file at a host path, each RGB565 channel
+// widened to 8 bits by repeating its high bits (0x1F -> 0xFF). FALSE when there is no
+// screen yet or the file cannot be written.
 PLATFORM_API BOOL WriteScreenPng(const char* hostPath);
 
 // RGB565 of a COLORREF (0x00BBGGRR), and back (the low bits repeat the high ones).
