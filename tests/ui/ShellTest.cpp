@@ -496,6 +496,7 @@ TEST(ShellBadInput, BrokenImagesAndAbsurdValuesDrawSafely) {
   }
   EXPECT_EQ(d.App()->FindControl(u"Inverted")->IsVisible(), 0);
   EXPECT_EQ(d.App()->FindControl(u"TooWide")->IsVisible(), 0) << "no surface that wide";
+  d.App()->FindControl(u"TooWide")->SetVisible(1);  // shown anyway: still nothing to draw
   Screen565 screen;
   ASSERT_TRUE(d.RunSteps({[&] {
     d.Tap(260, 70);
@@ -548,6 +549,10 @@ TEST(ShellBadInput, ZeroWidthSkinFailsToLoad) {
   AppDriver d;
   EXPECT_FALSE(d.App()->LoadSkin(folder.SkinName16("skin.xml").c_str()));
   EXPECT_EQ(d.App()->FindControl(u"Play"), nullptr);
+  // The window exists without a display: the loop runs and draws nothing.
+  const uint64_t before = GetPresentStats().presents;
+  EXPECT_TRUE(d.RunSteps({[] {}}, 200));
+  EXPECT_EQ(GetPresentStats().presents, before);
 }
 
 }  // namespace
