@@ -274,6 +274,7 @@ void CAvCodec::EndRun() {
   frameOffset_ = 0;
   draining_ = false;
   resamplerFlushed_ = false;
+  ended_ = false;
   seekTargetFrame_ = 0;
   skipInputSamples_ = 0;
   awaitingFirstFrame_ = false;
@@ -285,9 +286,14 @@ int32_t CAvCodec::Decode(AudioBlock* block) {
     block->last = 1;
     return 0;
   }
+  if (ended_) {  // the run stays at its end (or its error) until the next Seek
+    block->last = 1;
+    return 0;
+  }
   if (block->filled >= block->capacity) return 1;
   // 1. Nothing pending: decode the next piece of the stream.
   if (pending_ == 0 && DecodeNextPiece() == Step::End) {
+    ended_ = true;
     block->last = 1;
     return 0;
   }

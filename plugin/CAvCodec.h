@@ -83,6 +83,7 @@ class CAvCodec final : public ICodec {
   bool frameInProgress_ = false;
   bool draining_ = false;
   bool resamplerFlushed_ = false;
+  bool ended_ = false;
   int64_t seekTargetFrame_ = 0;  // in delivered frames; 0 when nothing is to be skipped
   int64_t skipInputSamples_ = 0;
   bool awaitingFirstFrame_ = false;

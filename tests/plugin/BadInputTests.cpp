@@ -14,6 +14,7 @@ void ExpectFailsOrEnds(ICodec* codec, const std::string& path, size_t mostBytes)
   if (!codec->Open(path.c_str())) return;
   DecodeResult result = DecodeRun(codec, 0, 17640);
   EXPECT_TRUE(result.ended) << path;
+  EXPECT_TRUE(result.stayedEnded) << path;
   EXPECT_LE(result.pcm.size(), mostBytes) << path;
   codec->Close();
 }

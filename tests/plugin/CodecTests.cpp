@@ -62,6 +62,7 @@ TEST_P(DecodesLikeFfmpeg, SameBytesAsTheFfmpegCommandInEveryRun) {
     EXPECT_EQ(result.startFrame, 0u);
     EXPECT_TRUE(result.ended);
     EXPECT_TRUE(result.lastOnlyAtEnd);
+    EXPECT_TRUE(result.stayedEnded);
     EXPECT_TRUE(SamePcm(result.pcm, reference)) << "run " << run;
   }
   // The length the host shows: within a tenth of a second of what decodes.

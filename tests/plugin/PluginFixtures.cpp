@@ -123,6 +123,8 @@ DecodeResult DecodeRun(ICodec* codec, uint32_t startFrame, uint32_t blockSize, s
     result.pcm.insert(result.pcm.end(), block.begin(), block.begin() + audio.filled);
     if (!more) {
       result.ended = audio.last == 1;
+      AudioBlock after{block.data(), blockSize, 0, 0};
+      result.stayedEnded = codec->Decode(&after) == 0 && after.last == 1 && after.filled == 0;
       break;
     }
     if (maxBytes && result.pcm.size() >= maxBytes) break;

@@ -52,6 +52,7 @@ struct DecodeResult {
   std::vector<uint8_t> pcm;
   bool ended = false;       // a Decode returned 0 with last set
   bool lastOnlyAtEnd = true;  // last was never set on a call that returned 1
+  bool stayedEnded = false;   // after the end, one more Decode returned 0, last, no bytes
   uint32_t startFrame = 0;  // what Seek reported
   bool seekOk = false;
 };
