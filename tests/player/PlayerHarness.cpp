@@ -82,6 +82,18 @@ void Ffmpeg(const std::string& source, const std::string& path, int channels,
   if (RunCommand(args) != 0) throw std::runtime_error("ffmpeg failed for " + path);
 }
 
+// The unshare command line that gives a process its own network namespace (and so its
+// own abstract socket names), or nothing when the host allows none.
+const std::vector<std::string>& IsolationPrefix() {
+  static const std::vector<std::string> prefix = [] {
+    for (const char* option : {"-n", "-rn"}) {
+      if (RunCommand({"unshare", option, "true"}) == 0) return std::vector<std::string>{"unshare", option, "--"};
+    }
+    return std::vector<std::string>{};
+  }();
+  return prefix;
+}
+
 }  // namespace
 
 void MakeTone(const std::string& path, double hz, double seconds, int channels,
@@ -133,14 +145,27 @@ int StartPlayer(const RunOptions& o, const std::string& tag) {
   envp.push_back(nullptr);
 
   const std::string program = o.program.empty() ? BinDir() + "/Cadenza2" : o.program;
-  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  std::vector<std::string> args;
+  if (o.isolated && o.joinNamespaceOf > 0 && !IsolationPrefix().empty()) {
+    const std::string pid = std::to_string(o.joinNamespaceOf);
+    if (IsolationPrefix()[1] == "-n")
+      args = {"nsenter", "--net=/proc/" + pid + "/ns/net", "--"};
+    else
+      args = {"nsenter", "-t", pid, "-U", "-n", "--preserve-credentials", "--"};
+  } else if (o.isolated) {
+    args = IsolationPrefix();
+  }
+  args.push_back(program);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, (o.workDir + "/" + tag + ".stderr").c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = -1;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   return pid;
 }

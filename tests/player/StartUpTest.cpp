@@ -142,6 +142,7 @@ TEST_F(StartUp, SecondStartBringsTheMinimizedWindowBack) {
   std::this_thread::sleep_for(std::chrono::milliseconds(3500));
   RunOptions second = Options(card, "wait 5000\nquit\n");
   second.wav.clear();
+  second.joinNamespaceOf = pid;  // the second start must find the first copy
   RunResult again = RunPlayer(second);
   RunResult run = WaitPlayer(pid, first, "first");
   ASSERT_FALSE(run.timedOut);
