@@ -63,7 +63,11 @@ HMODULE LoadLibraryW(const char16_t* path) {
     }
     // The loader runs the library's constructors, which may ask for modules themselves:
     // the registry is not locked while the loader works.
-    void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // A system library asked for by its bare name (FFmpeg's, the C library) stays mapped
+    // after its last FreeLibrary: such libraries keep allocations reachable only from their
+    // own data, and unmapping them would strand those. Plug-ins, named by path, unload.
+    const bool bareName = std::u16string_view(path).find(u'\\') == std::u16string_view::npos;
+    void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL | (bareName ? RTLD_NODELETE : 0));
     if (!handle) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
