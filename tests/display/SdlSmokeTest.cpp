@@ -38,7 +38,10 @@ TEST(SdlSmokeTest, RealWindowPresentsTakesScriptedTapsAndWritesAShot) {
     out << "wait 400\ntap 12 34\nwait 50\ndbltap 20 20\nwait 50\nshot " << shot
         << "\nwait 50\nquit\n";
   }
-  const std::string command = "env -u WAYLAND_DISPLAY CADENZA2_VIDEO=sdl CADENZA2_SCALE=2 "
+  // The X client libraries SDL loads and unloads keep allocations LeakSanitizer cannot
+  // attribute once they are unmapped; the child's leak check would only see those.
+  const std::string command = "env -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 "
+                              "CADENZA2_VIDEO=sdl CADENZA2_SCALE=2 "
                               "CADENZA2_SCRIPT=" + script + " SDL_AUDIODRIVER=dummy " +
                               "xvfb-run -a -s '-screen 0 320x240x24' " + ProgramFolder() +
                               "/display_sdl_child";
