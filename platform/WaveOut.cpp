@@ -364,8 +364,11 @@ MMRESULT waveOutWrite(HWAVEOUT hwo, WAVEHDR* header, UINT size) {
     if (header->dwFlags & WHDR_INQUEUE) return WAVERR_STILLPLAYING;
     header->dwFlags = (header->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
     d->device->OnWrite(d->queue.Queued(), Clock::now());
+    const bool wasEmpty = d->queue.Front() == nullptr;
     d->queue.Append(header);
-    d->wake.notify_one();
+    // The completion thread sleeps until the front block is heard; only a new front
+    // changes that.
+    if (wasEmpty) d->wake.notify_one();
     return MMSYSERR_NOERROR;
 }
 

@@ -13,8 +13,6 @@ CDecoder::CDecoder(std::u16string_view pluginFolder) {
     decodeLock_.reset(CreateMutexW(FALSE));
     stopFlag_ = 0;
     decodeThread_.reset(CreateThread(&CDecoder::DecodeLoop, this));
-    // Set from here: the thread has no handle of its own to raise.
-    SetThreadPriority(decodeThread_.get(), THREAD_PRIORITY_ABOVE_NORMAL);
 }
 
 CDecoder::~CDecoder() {
@@ -62,6 +60,7 @@ AudioBlock& CDecoder::TakeFilledBlock() {
 
 DWORD CDecoder::DecodeLoop(void* self) {
     auto* d = static_cast<CDecoder*>(self);
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
     while (d->stopFlag_ == 0) {
         const DWORD run = WaitForSingleObject(d->runEvent_.get(), 1000);
         d->wakes_.fetch_add(1, std::memory_order_relaxed);

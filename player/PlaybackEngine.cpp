@@ -20,8 +20,6 @@ CPlaybackEngine::CPlaybackEngine(HWND window, std::u16string_view pluginFolder,
     ackEvent_.reset(CreateEventW(FALSE, FALSE, nullptr));
     quit_ = 0;
     engineThread_.reset(CreateThread(&CPlaybackEngine::EngineLoop, this));
-    // Set from here: the thread has no handle of its own to raise.
-    SetThreadPriority(engineThread_.get(), THREAD_PRIORITY_ABOVE_NORMAL);
 }
 
 CPlaybackEngine::~CPlaybackEngine() {
@@ -45,6 +43,7 @@ void CPlaybackEngine::SendCommand(EngineCommand command) {
 
 DWORD CPlaybackEngine::EngineLoop(void* self) {
     auto* e = static_cast<CPlaybackEngine*>(self);
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
     HANDLE objects[kCommandCount + 1];
     for (int i = 0; i < kCommandCount; ++i) objects[i] = e->commandEvents_[i].get();
     objects[kCommandCount] = e->freeSlots_.get();
