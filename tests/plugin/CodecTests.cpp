@@ -111,9 +111,8 @@ TEST(Decoder, HighRatesAndManyChannelsPlayAs48kStereo) {
     EXPECT_EQ(codec->GetLength(), 3 * rate);
     DecodeResult result = DecodeRun(codec.get(), 0, kEngineBlock);
     EXPECT_TRUE(result.ended);
-    const double frames = static_cast<double>(result.pcm.size()) / 4;
-    EXPECT_NEAR(frames, 3.0 * rate, rate / 100.0);
-    EXPECT_EQ(result.pcm.size() % 4, 0u);
+    // Every frame, the resampler's last ones included.
+    EXPECT_EQ(result.pcm.size(), 3u * rate * 4);
     // Sound, not silence, in the left channel of the middle second.
     std::vector<uint8_t> middle(result.pcm.begin() + rate * 4, result.pcm.begin() + rate * 8);
     EXPECT_GT(CrossingFrequency(middle, 2, static_cast<int>(rate)), 50.0);
