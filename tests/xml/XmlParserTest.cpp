@@ -31,6 +31,10 @@ TEST(XmlParser, ReportsAndResultsOfMalformedInput) {
         {u"<a x=\"1\"/>", true, u""},
         {u"<a x='1'/>", true, u""},
         {u"<a x=\"1>2\"></a>", true, u""},
+        // After "= =" the quote opens a value, so the tag ends after "/>" ...
+        {u"<a x= =\"1>2\"/></a>", false, u"<lone_end_tag tagname=\"a\" offset=\"14\"/>"},
+        // ... after "==" it is part of an unquoted value, so the first ">" ends the tag.
+        {u"<a x==\"1>2\"/></a>", true, u""},
         {u"<?xml version=\"1.0\"?>\n<!-- c -->\n<a><![CDATA[<b>]]><?p x?>t&amp;</a>\n", true, u""},
         {u"<!DOCTYPE a [<!ELEMENT a (#PCDATA)><!ATTLIST a x CDATA \"v>\"><!-- > --><!ENTITY e 'it\">'>]><a/>",
          true, u""},

@@ -139,6 +139,8 @@ size_t NodeScanner::FindTagEnd(size_t from, bool& closed) const {
             return i + 1;
         }
         if (kStopAtLess && c == u'<') return i;
+        // A second "=" after white space starts over; one directly after "=" begins a value.
+        if (c == u'=' && text[i - 1] != u'=') goto afterEquals;
         if (IsQuote(c)) {
             const char16_t quote = c;
             if constexpr (kStopAtLess) {
