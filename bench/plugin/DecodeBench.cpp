@@ -25,7 +25,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSeconds = 60;
-constexpr int kRepeats = 7;
+constexpr int kRepeats = 11;
 constexpr uint32_t kEngineBlock = 17640;
 
 double SecondsSince(Clock::time_point start) {
