@@ -145,7 +145,15 @@ TEST(ShellPointer, PressMovesAndReleaseBelongToThePressedControl) {
         d.Tap(60, 50);  // the right and bottom edges are inside
         d.Tap(61, 51);
       },
-      [&] { EXPECT_EQ(d.events, (Events{"click Stop", "click Play"})); },
+      [&] {
+        EXPECT_EQ(d.events, (Events{"click Stop", "click Play"}));
+        d.events.clear();
+        // A press whose release never came keeps the capture: the next tap elsewhere
+        // ends it on the pressed control.
+        d.Post(WM_LBUTTONDOWN, 30, 30, MK_LBUTTON);
+        d.Tap(100, 30);
+      },
+      [&] { EXPECT_EQ(d.events, Events{"click Play"}); },
   }));
 }
 
@@ -158,14 +166,22 @@ TEST(ShellPointer, OverlappingControlsDrawAndHitInKeyOrder) {
   ASSERT_TRUE(d.App()->LoadSkin(skin.SkinFile().c_str()));
   d.RecordClicks(u"Play");
   d.RecordClicks(u"Pause");
-  Screen565 screen;
+  Screen565 screen, afterTap;
+  uint64_t tapPixels = 0;
   ASSERT_TRUE(d.RunSteps({[&] {
                             screen = CaptureScreen(skin.Folder().HostPath("shot.png"));
                             d.Tap(30, 30);
                           },
-                          [&] {}}));
+                          [&] {
+                            tapPixels = d.PixelsSinceLastStep();
+                            afterTap = CaptureScreen(skin.Folder().HostPath("tap.png"));
+                          }}));
   EXPECT_EQ(d.events, Events{"click Pause"});
   EXPECT_EQ(Mismatches(screen, skin.ExpectedScreen(), kPlay), 0);
+  // Only the tapped control redraws: it restores the background under itself and covers
+  // its neighbour, which is not drawn again.
+  EXPECT_EQ(tapPixels, 1200u);
+  EXPECT_EQ(Mismatches(afterTap, ExpectWith(skin, {{u"Play", 80}}), kWholeScreen), 0);
 }
 
 TEST(ShellButton, LooksToggleAndDisabling) {
@@ -174,7 +190,8 @@ TEST(ShellButton, LooksToggleAndDisabling) {
   ASSERT_TRUE(d.App()->LoadSkin(skin.SkinFile().c_str()));
   auto* play = static_cast<IButton*>(d.App()->FindControl(u"Play"));
   auto* stop = static_cast<IButton*>(d.App()->FindControl(u"Stop"));
-  ASSERT_TRUE(play && stop);
+  CControl* alpha = d.App()->FindControl(u"Alpha");
+  ASSERT_TRUE(play && stop && alpha);
   stop->SetClickHandler([](void* context, CControl* control) {
     static_cast<AppDriver*>(context)->latchedSeenInHandler = static_cast<IButton*>(control)->IsLatched();
     return 0;
@@ -221,7 +238,26 @@ TEST(ShellButton, LooksToggleAndDisabling) {
         EXPECT_EQ(stop->IsLatched(), 1);
         EXPECT_EQ(d.PixelsSinceLastStep(), buttonArea) << "only Stop changed";
         EXPECT_EQ(screenIs({{u"Stop", 40}}), 0);
+        stop->SetVisible(0);
+        alpha->SetEnabled(0);
       },
+      [&] {
+        // Hiding erases nothing; a button without a disable picture shows the block of
+        // image 0 at its top left corner when disabled.
+        EXPECT_EQ(d.PixelsSinceLastStep(), uint64_t{20 * 20});
+        std::vector<uint16_t> expected = ExpectWith(skin, {{u"Stop", 40}});
+        const SkinButton alphaRect{u"Alpha", 140, 20, 160, 40};
+        for (int y = 20; y < 40; ++y) {
+          for (int x = 140; x < 160; ++x) {
+            expected[size_t(y) * BasicSkin::kWidth + x] = skin.BackgroundAt(x - 140, y - 20);
+          }
+        }
+        EXPECT_EQ(Mismatches(CaptureScreen(shot), expected, kWholeScreen), 0);
+        d.latchedSeenInHandler = -1;
+        d.Tap(100, 30);  // hidden: not hit
+        d.Tap(150, 30);  // disabled: not hit
+      },
+      [&] { EXPECT_EQ(d.latchedSeenInHandler, -1) << "no click reached Stop"; },
   }));
 }
 
@@ -353,7 +389,8 @@ TEST(ShellContract, LookupHandlersAndReferenceCount) {
                  "      <Button Name=\"Play\" Rect=\"1,1,5,5\"/>\n"
                  "      <button Name=\"Lowercase\" Rect=\"1,1,5,5\"/>\n"
                  "      <Group><Button Name=\"Nested\" Rect=\"1,1,5,5\"/></Group>\n"
-                 "      <Label Name=\"NoRect\"/>\n");
+                 "      <Label Name=\"NoRect\"/>\n"
+                 "      <Button Name=\"Line\" Rect=\"300,100,300,120\"/>\n");
   CLTUI2Application* app = CreateApplication(nullptr, Utf8ToUtf16(UniqueEventName("contract")).c_str());
   ASSERT_NE(app, nullptr);
   EXPECT_EQ(app->GetWindow(), nullptr);
@@ -380,6 +417,12 @@ TEST(ShellContract, LookupHandlersAndReferenceCount) {
   CControl* noRect = app->FindControl(u"NoRect");
   ASSERT_NE(noRect, nullptr);
   EXPECT_EQ(noRect->IsVisible(), 0) << "no rectangle, not visible";
+  CControl* line = app->FindControl(u"Line");
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->IsVisible(), 1) << "zero width is not inverted";
+  const POINT onLine{300, 110}, besideLine{301, 110};
+  EXPECT_EQ(line->HitTest(&onLine), line);
+  EXPECT_EQ(line->HitTest(&besideLine), nullptr);
 
   // Messages from 1024 reach the last handler with the last context; lower ones never do.
   EXPECT_EQ(SendMessageW(window, WM_USER + 1, 7, 8), 0);
@@ -431,6 +474,18 @@ TEST(ShellBadInput, BrokenSkinFilesLoadNothing) {
   }
 }
 
+TEST(ShellBadInput, WindowBeforeImagesBuildsNoControls) {
+  SkinFolder folder("windowfirst");
+  folder.WriteText("skin.xml",
+                   "<LatticeUI><Application Width=\"320\" Height=\"240\" FPSInterval=\"10\">"
+                   "<Window><Button Name=\"Play\" Rect=\"1,1,9,9\"/></Window>"
+                   "<Images/></Application></LatticeUI>");
+  AppDriver d;
+  EXPECT_TRUE(d.App()->LoadSkin(folder.SkinName16("skin.xml").c_str()));
+  EXPECT_NE(d.App()->GetWindow(), nullptr);
+  EXPECT_EQ(d.App()->FindControl(u"Play"), nullptr);
+}
+
 // A PNG that declares an enormous image and ends after its header.
 void WriteHugeHeaderOnly(const std::string& path) {
   FILE* file = std::fopen(path.c_str(), "wb");
@@ -465,7 +520,8 @@ TEST(ShellBadInput, BrokenImagesAndAbsurdValuesDrawSafely) {
       "      <Label Name=\"Size1000\" Rect=\"70,200,120,220\" Color=\"#FFFF00\" FontSize=\"1000\"/>\n"
       "      <Label Name=\"SizeNegative\" Rect=\"130,200,180,220\" Color=\"#FFFF00\" FontSize=\"-9\"/>\n"
       "      <Label Name=\"SizeHuge\" Rect=\"190,200,240,220\" Color=\"#FFFF00\" FontSize=\"99999999999\"/>\n"
-      "      <Label Name=\"TooWide\" Rect=\"0,0,40000,10\" Color=\"#FFFF00\"/>\n";
+      "      <Label Name=\"TooWide\" Rect=\"0,0,40000,10\" Color=\"#FFFF00\"/>\n"
+      "      <Button Name=\"One\" Rect=\"300,0,310,10\" NormalImage=\"11,0,0\"/>\n";
   BasicSkin skin("absurd", extra);
   // The extra images: appended to the skin's list by rewriting the file.
   const SkinFolder& folder = skin.Folder();
@@ -474,6 +530,9 @@ TEST(ShellBadInput, BrokenImagesAndAbsurdValuesDrawSafely) {
   strip.resize(strip.size() * 6 / 10);
   folder.WriteBytes("truncated.png", strip);
   WriteHugeHeaderOnly(folder.HostPath("huge.png"));
+  PixelImage one(1, 1, 3);
+  one.At(0, 0)[0] = 248;
+  WritePng(folder.HostPath("one.png"), one);
   const std::vector<uint8_t> original = ReadHostFile(folder.HostPath("skin.xml"));
   std::string xml(original.begin(), original.end());
   std::string images;
@@ -482,6 +541,7 @@ TEST(ShellBadInput, BrokenImagesAndAbsurdValuesDrawSafely) {
     images += "      <Image Index=\"" + std::to_string(7 + i) + "\" Filename=\"" +
               folder.SkinName(files[i]) + "\" TransparentColor=\"#FF00FF\"/>\n";
   }
+  images += "      <Image Index=\"11\" Filename=\"" + folder.SkinName("one.png") + "\"/>\n";
   // A repeated index keeps the first image.
   images += "      <Image Index=\"1\" Filename=\"" + folder.SkinName("bg.png") + "\"/>\n";
   xml.insert(xml.find("    </Images>"), images);
@@ -510,6 +570,10 @@ TEST(ShellBadInput, BrokenImagesAndAbsurdValuesDrawSafely) {
     EXPECT_EQ(Mismatches(screen, expected, RectOf(d.App()->FindControl(wide.c_str()))), 0)
         << "draws only the background";
   }
+  // A 1 x 1 image gives one pixel; the rest of the button shows the background.
+  EXPECT_EQ(screen.At(300, 0), Rgb565(248, 0, 0));
+  EXPECT_EQ(Mismatches(screen, expected, SkinButton{u"", 301, 0, 310, 10}), 0);
+  EXPECT_EQ(Mismatches(screen, expected, SkinButton{u"", 300, 1, 301, 10}), 0);
   // The visible corner of a control hanging off the window shows the matching part of
   // its picture.
   skin.ComposeImage(expected, 1, 0, 0, SkinButton{u"", -10, -10, 30, 15});
