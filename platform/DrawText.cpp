@@ -1,6 +1,7 @@
 // Text laid out as DrawTextW lays it out: lines split only at CR LF, no word wrapping,
 // each line aligned on its own, the whole clipped to the rectangle.
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/Draw.h"
 #include "platform/FontEngine.h"
@@ -44,9 +45,9 @@ void ForEachLine(const char16_t* text, size_t length, bool singleLine, F visit) 
 }
 
 int LineWidth(FontInstance& font, const char16_t* text, size_t length) {
-  int width = 0;
+  int64_t width = 0;
   ForEachCodePoint(text, length, [&](char32_t c) { width += font.GlyphOf(c).advance; });
-  return width;
+  return static_cast<int>(std::min<int64_t>(width, INT32_MAX));
 }
 
 struct Clip {
@@ -103,10 +104,11 @@ int DrawTextW(HDC dc, const char16_t* text, int count, RECT* rect, UINT format) 
     ++lines;
     widest = std::max(widest, LineWidth(*font, line, n));
   });
-  const int height = lines * lineHeight;
+  const int height = static_cast<int>(std::min<int64_t>(int64_t{lines} * lineHeight, INT32_MAX));
   if (format & DT_CALCRECT) {
-    rect->right = rect->left + widest;
-    rect->bottom = rect->top + height;
+    // Held at the coordinate range rather than wrapped round.
+    rect->right = static_cast<LONG>(std::min<int64_t>(int64_t{rect->left} + widest, INT32_MAX));
+    rect->bottom = static_cast<LONG>(std::min<int64_t>(int64_t{rect->top} + height, INT32_MAX));
     return height;
   }
 

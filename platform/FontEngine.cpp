@@ -190,7 +190,9 @@ std::shared_ptr<FontInstance> FontEngine::Get(const std::u16string& family, long
 
   long em = kDefaultEmPixels;
   if (height < 0) {
-    em = -height;
+    em = height < -kMaxEmPixels ? kMaxEmPixels : -height;
+  } else if (height > kMaxEmPixels * 4) {
+    em = kMaxEmPixels;
   } else if (height > 0) {
     // A cell height: the em size whose ascent plus descent makes that height.
     const long cell = primary->ascender - primary->descender;

@@ -170,6 +170,7 @@ ATOM WindowSystem::Register(const WNDCLASSW& wc) {
   c->proc = wc.lpfnWndProc;
   classes_.push_back(std::move(c));
   static ATOM nextAtom = 0xC000;
+  if (nextAtom == 0) nextAtom = 0xC000;  // 0 would read as a failure
   return nextAtom++;
 }
 

@@ -124,6 +124,24 @@ TEST_F(TextTest, MeasureGivesTwoLinesHeightForCrLfAndDrawsNothing) {
   DeleteObject(font);
 }
 
+TEST_F(TextTest, MeasureNearTheCoordinateLimitIsHeldThere) {
+  HFONT font = MakeFont(u"", 10);
+  auto surface = MakeSurface(*dd_, 10, 10);
+  HDC dc = nullptr;
+  ASSERT_EQ(surface->GetDC(&dc), DD_OK);
+  SelectObject(dc, font);
+  RECT r{INT32_MAX - 5, INT32_MAX - 5, 0, 0};
+  EXPECT_GT(DrawTextW(dc, u"wide text", -1, &r, DT_CALCRECT), 0);
+  EXPECT_EQ(r.right, INT32_MAX);
+  EXPECT_EQ(r.bottom, INT32_MAX);
+  // Drawing there touches nothing of the surface.
+  RECT far{INT32_MAX - 5, 0, INT32_MAX, 10};
+  DrawTextW(dc, u"wide text", -1, &far, DT_RIGHT);
+  surface->ReleaseDC(dc);
+  ForEachPixel(*surface, [](int, int, uint16_t& p) { EXPECT_EQ(p, 0); });
+  DeleteObject(font);
+}
+
 // Each line's cell, found from its rows of the background colour.
 std::vector<Extent> LineCells(DisplaySurface& surface, int lineHeight, int top, int lines) {
   std::vector<Extent> cells(lines);
