@@ -90,5 +90,4 @@ class CApplication final : public CLTUI2Application {
   bool needFullFrame = true;
   UniqueKernelHandle frameEvent;
   MMRESULT frameTimer = 0;
-  bool classRegistered = false;
 };

@@ -1,6 +1,6 @@
 #include "ui/shell/ControlFactory.h"
 
-#include <iterator>
+#include <memory>
 
 #include "ui/controls/Battery.h"
 #include "ui/controls/Button.h"
