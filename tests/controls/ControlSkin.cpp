@@ -77,7 +77,8 @@ int EventLog::Count(const std::string& what) const {
   return n;
 }
 
-ControlSkin::ControlSkin(const std::string& name, const std::string& controls) : folder_(name) {
+ControlSkin::ControlSkin(const std::string& name, const std::string& controls)
+    : folder_("controls_" + name) {
   setenv("CADENZA2_VIDEO", "headless", 0);
   WriteImages(folder_);
   folder_.WriteText("skin.xml",
