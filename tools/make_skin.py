@@ -15,7 +15,7 @@ import zlib
 
 W, H = 480, 272
 MAGENTA = (255, 0, 255)
-FONT = "WenQuanYi Zen Hei"
+FONT = "WenQuanYi Zen Hei Sharp"
 
 
 # ---------------------------------------------------------------- canvas and PNG

@@ -27,7 +27,7 @@ std::vector<uint8_t> ListMask(const Skin& skin, const std::vector<std::u16string
     const int top = static_cast<int>(k) * pitch + 1;
     const int w = textRight - 2, h = pitch - 2;
     if (top + h > r.Height()) break;
-    const std::vector<uint8_t> row = TextMask(names[k], size, w, h);
+    const std::vector<uint8_t> row = TextMask(names[k], skin.Attr("File", "Font"), size, w, h);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) mask[size_t(top + y) * r.Width() + 1 + x] = row[size_t(y) * w + x];
   }

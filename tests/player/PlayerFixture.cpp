@@ -13,7 +13,8 @@ void PlayerTest::SetUp() {
   for (char c : name) tag += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   dir_ = MakeTempDir(tag);
   int lineHeight = 0;
-  TextMask(u"\u963F", std::atoi(skin_.Attr("File", "FontSize").c_str()), 8, 8, &lineHeight);
+  TextMask(u"\u963F", skin_.Attr("File", "Font"), std::atoi(skin_.Attr("File", "FontSize").c_str()), 8, 8,
+           &lineHeight);
   ASSERT_GT(lineHeight, 0);
   rowPitch_ = lineHeight + 2 + 2;
 }
@@ -81,7 +82,7 @@ int PlayerTest::LabelTextMismatch(const Image& screen, const std::string& label,
                                   const std::u16string& text) const {
   const Rect r = skin_.RectOf(label);
   const int size = std::atoi(skin_.Attr(label, "FontSize").c_str());
-  const std::vector<uint8_t> expected = TextMask(text, size, r.Width(), r.Height());
+  const std::vector<uint8_t> expected = TextMask(text, skin_.Attr(label, "Font"), size, r.Width(), r.Height());
   int glyphPixels = 0;
   for (uint8_t b : expected) glyphPixels += b;
   EXPECT_GT(glyphPixels, 0) << "the text renders no pixels";

@@ -141,8 +141,8 @@ Image SliderPicture(const Skin& skin, const std::string& name, int pos, int min,
   return out;
 }
 
-std::vector<uint8_t> TextMask(const std::u16string& text, int pointSize, int width, int height,
-                              int* lineHeight) {
+std::vector<uint8_t> TextMask(const std::u16string& text, const std::string& face, int pointSize,
+                              int width, int height, int* lineHeight) {
   std::vector<uint8_t> mask(static_cast<size_t>(width) * height, 0);
   std::unique_ptr<DirectDraw> dd;
   if (FAILED(DirectDrawCreate(&dd))) return mask;
@@ -158,8 +158,8 @@ std::vector<uint8_t> TextMask(const std::u16string& text, int pointSize, int wid
   LOGFONTW lf{};
   lf.lfHeight = -MulDiv(pointSize, GetDeviceCaps(dc, LOGPIXELSY), 72);
   lf.lfQuality = NONANTIALIASED_QUALITY;
-  const std::u16string face = u"WenQuanYi Zen Hei";
-  face.copy(lf.lfFaceName, face.size());
+  const std::u16string name(face.begin(), face.end());  // the skin's face names are ASCII
+  name.copy(lf.lfFaceName, std::min<size_t>(name.size(), LF_FACESIZE - 1));
   HFONT font = CreateFontIndirectW(&lf);
   HBRUSH clear = CreateSolidBrush(0xFF00FF);
   RECT all{0, 0, width, height};

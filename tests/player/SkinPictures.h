@@ -51,11 +51,11 @@ class Skin {
 // The expected composite of a slider at pos in range [min, max] (thumb at rest).
 Image SliderPicture(const Skin& skin, const std::string& name, int pos, int min, int max);
 
-// Text as the player's labels draw it: the default skin's font at its size, without
+// Text as the player's labels draw it: the skin's font face at its size, without
 // anti-aliasing. Returns a mask (1 = glyph pixel) of width x height; the rows per line
 // (the measured height of one CJK character) through *lineHeight.
-std::vector<uint8_t> TextMask(const std::u16string& text, int pointSize, int width, int height,
-                              int* lineHeight = nullptr);
+std::vector<uint8_t> TextMask(const std::u16string& text, const std::string& face, int pointSize,
+                              int width, int height, int* lineHeight = nullptr);
 // Pixels of the screen's rectangle r that are in colour rgb565.
 std::vector<uint8_t> ColourMask(const Image& screen, const Rect& r, uint16_t rgb565);
 // Number of positions where the masks differ.
