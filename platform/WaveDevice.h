@@ -72,10 +72,11 @@ DWORD DeviceVolume();
 // Applies a 16-bit level per channel to interleaved 16-bit samples in place.
 void ApplyVolume(uint8_t* samples, size_t frames, unsigned channels, DWORD volume);
 
-// Sound through SDL2; null with a one-line reason when no sound device opens. wake is
-// called (queue mutex held) whenever the device has taken new frames.
-std::unique_ptr<Device> OpenSdlDevice(WaveQueue& queue, void (*wake)(void*), void* wakeArg,
-                                      std::string* reason);
+// Sound through SDL2; null with a one-line reason when no sound device opens. SDL's
+// drivers without a sound card ("dummy", "disk") count only when virtualDrivers is set.
+// wake is called (queue mutex held) whenever the device has taken new frames.
+std::unique_ptr<Device> OpenSdlDevice(WaveQueue& queue, bool virtualDrivers,
+                                      void (*wake)(void*), void* wakeArg, std::string* reason);
 
 class WavSink;
 // Real-time pacing (speed times faster), writing what it plays to sink when there is one.

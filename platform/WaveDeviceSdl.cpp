@@ -2,28 +2,48 @@
 // the queue on its own thread; what has been heard lags behind what was pulled by the
 // buffer the device is still playing.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "platform/WaveDevice.h"
 
 namespace wave {
 namespace {
 
+void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints its own complaints to stderr when there is no card, which would bury the
+// one line that says so. SDL loads the same library later and keeps this handler.
+void QuietAlsa() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (!alsa) return;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+        if (set) set(&SilentAlsaError);
+    });
+}
+
 class SdlDevice : public Device {
 public:
     SdlDevice(WaveQueue& queue, void (*wake)(void*), void* wakeArg)
         : queue_(queue), wake_(wake), wakeArg_(wakeArg), pulledAt_(Clock::now()) {}
 
-    bool Open(std::string* reason) {
+    bool Open(bool virtualDrivers, std::string* reason) {
+        QuietAlsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             *reason = SDL_GetError();
             return false;
         }
         initialised_ = true;
         const char* driver = SDL_GetCurrentAudioDriver();
-        if (!driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0) {
+        const bool virtualDriver =
+            !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0;
+        if (virtualDriver && !virtualDrivers) {
             *reason = std::string("SDL audio driver \"") + (driver ? driver : "") +
                       "\" has no sound card";
             return false;
@@ -107,10 +127,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Device> OpenSdlDevice(WaveQueue& queue, void (*wake)(void*), void* wakeArg,
-                                      std::string* reason) {
+std::unique_ptr<Device> OpenSdlDevice(WaveQueue& queue, bool virtualDrivers,
+                                      void (*wake)(void*), void* wakeArg, std::string* reason) {
     auto device = std::make_unique<SdlDevice>(queue, wake, wakeArg);
-    if (!device->Open(reason)) return nullptr;
+    if (!device->Open(virtualDrivers, reason)) return nullptr;
     return device;
 }
 

@@ -249,7 +249,8 @@ MMRESULT OpenDevice(WaveOutDevice& out) {
     DeviceChoice& c = Choice();
     if (c.kind == DeviceChoice::Sdl) {
         std::string reason;
-        out.device = wave::OpenSdlDevice(out.queue, WakeCompletions, &out, &reason);
+        // Named on purpose, SDL's drivers without a card are taken as asked.
+        out.device = wave::OpenSdlDevice(out.queue, !c.sdlByDefault, WakeCompletions, &out, &reason);
         if (out.device) {
             c.sdlWorked = true;
             return MMSYSERR_NOERROR;

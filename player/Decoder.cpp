@@ -61,7 +61,7 @@ AudioBlock& CDecoder::TakeFilledBlock() {
 DWORD CDecoder::DecodeLoop(void* self) {
     auto* d = static_cast<CDecoder*>(self);
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
-    while (d->stopFlag_ == 0) {
+    while (InterlockedRead(&d->stopFlag_) == 0) {
         const DWORD run = WaitForSingleObject(d->runEvent_.get(), 1000);
         d->wakes_.fetch_add(1, std::memory_order_relaxed);
         if (run != WAIT_OBJECT_0) continue;

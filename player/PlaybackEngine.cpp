@@ -47,7 +47,7 @@ DWORD CPlaybackEngine::EngineLoop(void* self) {
     HANDLE objects[kCommandCount + 1];
     for (int i = 0; i < kCommandCount; ++i) objects[i] = e->commandEvents_[i].get();
     objects[kCommandCount] = e->freeSlots_.get();
-    while (e->quit_ == 0) {
+    while (InterlockedRead(&e->quit_) == 0) {
         const bool wantSlot = e->State() == EngineState::Playing && !e->endOfData_;
         const DWORD count = kCommandCount + (wantSlot ? 1 : 0);
         const DWORD r = WaitForMultipleObjects(count, objects, FALSE, 100);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -250,10 +251,38 @@ TEST(WaveOut, WithoutASoundDeviceTheDefaultSaysSoOnceAndPlaysToNull) {
                                        " CADENZA2_AUDIO_SPEED=50",
                                    "12", dir);
         EXPECT_EQ(status, 0) << driver;
-        EXPECT_EQ(Lines(dir / "out.txt"), std::vector<std::string>{"opened 0"}) << driver;
+        EXPECT_EQ(Lines(dir / "out.txt"), (std::vector<std::string>{"opened 0", "position 52920"}))
+            << driver;
         const std::vector<std::string> err = Lines(dir / "err.txt");
         ASSERT_EQ(err.size(), 1u) << driver;
         EXPECT_NE(err[0].find("no sound device"), std::string::npos) << err[0];
+    }
+}
+
+TEST(WaveOut, SdlDevicePlaysEveryBlockInOrderToTheCard) {
+    // SDL's "disk" driver stands in for a sound card: it writes what it plays to a file.
+    TempDir dir;
+    const std::filesystem::path raw = dir / "card.raw";
+    const int status = RunTool("env CADENZA2_AUDIO=sdl SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
+                                   raw.string() + " SDL_DISKAUDIODELAY=1",
+                               "8", dir);
+    ASSERT_EQ(status, 0) << "stderr: " << (Lines(dir / "err.txt").empty() ? "" : Lines(dir / "err.txt")[0]);
+    EXPECT_EQ(Lines(dir / "out.txt"), (std::vector<std::string>{"opened 0", "position 35280"}));
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<int16_t> card;
+    for (int16_t s; in.read(reinterpret_cast<char*>(&s), 2);) card.push_back(s);
+    // The tool plays its four-block tone twice: the card must hear it whole, in order.
+    size_t first = 0;  // the tone's frame 0 is silent; frame 1 is the first sound
+    while (first < card.size() && card[first] == 0) ++first;
+    ASSERT_GE(first, 2u);
+    const size_t base = first / 2 - 1;
+    const size_t frames = 8 * 4410;
+    ASSERT_GE(card.size(), 2 * (base + frames));
+    for (size_t f = 0; f < frames; ++f) {
+        const size_t at = f % (4 * 4410);
+        const auto expected = static_cast<int16_t>(8000 * std::sin(at * 2 * 3.14159265 * 440 / 44100));
+        ASSERT_EQ(card[2 * (base + f)], expected) << "frame " << f;
+        ASSERT_EQ(card[2 * (base + f) + 1], expected) << "frame " << f;
     }
 }
 

@@ -41,6 +41,10 @@ int main(int argc, char** argv) {
         waveOutWrite(out, &headers[n % 4], sizeof(WAVEHDR));
     }
     for (int i = 0; i < 4 && i < blocks; ++i) WaitForSingleObject(g_done, INFINITE);
+    MMTIME time = {};
+    time.wType = TIME_SAMPLES;
+    waveOutGetPosition(out, &time, sizeof time);
+    std::printf("position %u\n", time.u.sample);
     waveOutReset(out);
     for (auto& h : headers) waveOutUnprepareHeader(out, &h, sizeof(WAVEHDR));
     waveOutClose(out);
