@@ -13,7 +13,7 @@
 namespace {
 
 constexpr size_t kTargetBytes = 10u << 20;
-constexpr int kRounds = 7;
+constexpr int kRounds = 11;
 
 // A skin as the loader sees one: nested groups of controls with a few attributes each,
 // indentation, comments and some text.
@@ -51,16 +51,20 @@ std::string AttributeDenseDocument() {
     return out;
 }
 
-template <typename Parse>
-double BestSeconds(Parse parse) {
-    double best = 1e9;
+// Best time of each over the rounds; the two alternate so that load from elsewhere on the
+// machine falls on both alike.
+template <typename ParseA, typename ParseB>
+void BestSeconds(ParseA a, ParseB b, double& bestA, double& bestB) {
+    bestA = bestB = 1e9;
     for (int round = 0; round < kRounds; ++round) {
         auto start = std::chrono::steady_clock::now();
-        parse();
-        std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        best = std::min(best, elapsed.count());
+        a();
+        auto middle = std::chrono::steady_clock::now();
+        b();
+        auto end = std::chrono::steady_clock::now();
+        bestA = std::min(bestA, std::chrono::duration<double>(middle - start).count());
+        bestB = std::min(bestB, std::chrono::duration<double>(end - middle).count());
     }
-    return best;
 }
 
 void Compare(const char* label, const std::string& utf8) {
@@ -68,14 +72,12 @@ void Compare(const char* label, const std::string& utf8) {
     double megabytes = static_cast<double>(utf8.size()) / (1 << 20);
 
     CXmlDocument doc;
-    bool ours = false;
-    double oursSeconds = BestSeconds([&] { ours = doc.SetDocText(utf16.c_str()); });
-
     pugi::xml_document reference;
-    bool theirs = false;
-    double theirsSeconds = BestSeconds([&] {
-        theirs = reference.load_buffer(utf8.data(), utf8.size(), pugi::parse_default, pugi::encoding_utf8);
-    });
+    bool ours = false, theirs = false;
+    double oursSeconds, theirsSeconds;
+    BestSeconds([&] { ours = doc.SetDocText(utf16.c_str()); },
+                [&] { theirs = reference.load_buffer(utf8.data(), utf8.size(), pugi::parse_default, pugi::encoding_utf8); },
+                oursSeconds, theirsSeconds);
 
     std::printf("%-16s %6.1f MB  CXmlDocument %7.1f MB/s%s  pugixml %7.1f MB/s%s  ratio %.2f\n", label, megabytes,
                 megabytes / oursSeconds, ours ? "" : " (parse failed)", megabytes / theirsSeconds,

@@ -14,7 +14,12 @@ inline bool OpensStartTag(char16_t c) {
     return (c >= u'A' && c <= u'Z') || c == u'_' || c == u':' || c > u'`';
 }
 
-inline bool EndsTagNameSpan(char16_t c) { return IsWhiteSpace(c) || c == u'/' || c == u'>'; }
+// White space, "/" or ">", tested without branches.
+inline bool EndsTagNameSpan(char16_t c) {
+    constexpr uint64_t kEnds = (1ull << u' ') | (1ull << u'\t') | (1ull << u'\n') | (1ull << u'\r') |
+                               (1ull << u'/') | (1ull << u'>');
+    return (c <= u'>') & static_cast<bool>((kEnds >> (c & 63)) & 1);
+}
 
 class NodeScanner {
 public:
@@ -117,11 +122,12 @@ size_t NodeScanner::FindTagEnd(size_t from, bool& closed) const {
     size_t i = from;
     for (;;) {
         // Plain. Runs inside a tag are short, so a plain loop beats wide compares here.
+        // One test per character: "=" and ">" (and "<") are neighbours, so a single
+        // unsigned range check finds them, and the loop mispredicts only where it ends.
         char16_t c = 0;
         for (; i < n; ++i) {
             c = text[i];
-            if (c > u'>') continue;
-            if (c == u'>' || c == u'=' || (kStopAtLess && c == u'<')) break;
+            if (kStopAtLess ? static_cast<char16_t>(c - u'<') <= 2 : static_cast<char16_t>(c - u'=') <= 1) break;
         }
         if (i >= n) return n;
         if (c == u'<') return i;
