@@ -43,6 +43,11 @@ TEST_F(ScriptTest, ScriptTurnsIntoMessagesAtTheirTimesAndShotsAndQuit) {
            "down 50 8\n"
            "move 51 9\n"
            "up 52 10\n"
+           "tap 52 9\n"   // close to the press before: a double click
+           "tap 80 9\n"   // after a double click, a first press again
+           "wait 600\n"
+           "tap 80 9\n"   // too late to pair with it
+           "tap 90 9\n"   // too far from the press before
            "nonsense 1 2\n"
            "tap 70000 1\n"
            "\n"
@@ -96,6 +101,10 @@ TEST_F(ScriptTest, ScriptTurnsIntoMessagesAtTheirTimesAndShotsAndQuit) {
       {WM_LBUTTONDBLCLK, MK_LBUTTON, 30, 40, 200}, {WM_LBUTTONUP, 0, 30, 40, 200},
       {WM_LBUTTONDOWN, MK_LBUTTON, 50, 8, 200},  {WM_MOUSEMOVE, MK_LBUTTON, 51, 9, 200},
       {WM_LBUTTONUP, 0, 52, 10, 200},
+      {WM_LBUTTONDBLCLK, MK_LBUTTON, 52, 9, 200}, {WM_LBUTTONUP, 0, 52, 9, 200},
+      {WM_LBUTTONDOWN, MK_LBUTTON, 80, 9, 200},  {WM_LBUTTONUP, 0, 80, 9, 200},
+      {WM_LBUTTONDOWN, MK_LBUTTON, 80, 9, 800},  {WM_LBUTTONUP, 0, 80, 9, 800},
+      {WM_LBUTTONDOWN, MK_LBUTTON, 90, 9, 800},  {WM_LBUTTONUP, 0, 90, 9, 800},
   };
   ASSERT_EQ(taken.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
