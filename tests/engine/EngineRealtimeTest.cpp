@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "EngineFixtures.h"
 #include "player/PlaybackEngine.h"
@@ -65,6 +66,47 @@ TEST(EngineRealtime, DestroyingWhileParkedReturnsWithinAboutASecond) {
     const auto start = std::chrono::steady_clock::now();
     engine.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1300ms);
+}
+
+LRESULT IgnoreMessages(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST(EngineRealtime, MessagesReachTheWindowsQueue) {
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = &IgnoreMessages;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = u"EngineTestWindow";
+    ASSERT_NE(RegisterClassW(&windowClass), 0);
+    HWND window = CreateWindowExW(0, u"EngineTestWindow", u"", WS_POPUP, 0, 0, 64, 64, nullptr,
+                                  nullptr, windowClass.hInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+    {
+        CPlaybackEngine engine(window, TestPluginFolder("fakecodec"));  // posts with PostMessageW
+        engine.SetRequestPath(u"r8000_c2_f12000.fake");  // a second and a half
+        engine.SendCommand(CmdOpen);
+        ASSERT_TRUE(engine.Succeeded());
+        engine.SendCommand(CmdPlay);
+        std::vector<WPARAM> positions;
+        int ends = 0;
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (ends == 0 && std::chrono::steady_clock::now() < deadline) {
+            MSG msg;
+            while (PeekMessageW(&msg, window, WM_PLAYER_POSITION, WM_PLAYER_END, PM_REMOVE)) {
+                if (msg.message == WM_PLAYER_POSITION) {
+                    EXPECT_EQ(msg.lParam, 1);
+                    positions.push_back(msg.wParam);
+                }
+                ends += msg.message == WM_PLAYER_END;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(positions, (std::vector<WPARAM>{0, 0, 1}))  // at open, then each second
+            << "got " << positions.size() << " reports";
+    }
+    DestroyWindow(window);
+    UnregisterClassW(u"EngineTestWindow", GetModuleHandleW(nullptr));
 }
 
 }  // namespace

@@ -144,6 +144,20 @@ TEST_F(EngineTest, PauseAndPlayGoOnWithoutLossOrRepetition) {
     for (size_t i = 0; i < positions.size(); ++i) EXPECT_EQ(positions[i], i);
 }
 
+TEST_F(EngineTest, OpensAFileWhoseNameIsMostlyChinese) {
+    // Three UTF-8 bytes for each of these units: more than twice the path's length.
+    std::string name;
+    for (int i = 0; i < 30; ++i) name += "歌曲";
+    fs::copy_file(*files_ / "tone.flac", *files_ / (name + ".flac"));
+    MakeEngine();
+    ASSERT_TRUE(Open(File(name + ".flac")));
+    EXPECT_EQ(engine_->State(), EngineState::Stopped);
+    const auto messages = sink_.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].message, WM_PLAYER_POSITION);
+    EXPECT_EQ(messages[0].lParam, 3) << "the length of the file";
+}
+
 TEST_F(EngineTest, StopThenPlayStartsAtTheSeekTarget) {
     MakeEngine(TestPluginFolder("fakecodec"));
     ASSERT_TRUE(Open(u"r8000_c2_f40000.fake"));  // five seconds
