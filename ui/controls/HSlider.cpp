@@ -83,7 +83,10 @@ void CHSlider::MapPointer(const POINT& point) {
   const int64_t barWidth = int64_t{barRect.right} - barRect.left;
   int64_t value = min;
   if (barWidth > 0) {
-    const int64_t offset = int64_t{point.x} - barRect.left - rect.left;
+    // Off the bar the position is at an end anyway; limiting the offset to the bar keeps
+    // the product within 64 bits for any skin and range.
+    const int64_t offset =
+        ClampToRange(int64_t{point.x} - barRect.left - rect.left, 0, barWidth);
     value = min + offset * (int64_t{max} - min) / barWidth;
   }
   pos = static_cast<int32_t>(ClampToRange(value, min, max));
