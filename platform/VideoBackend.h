@@ -16,6 +16,8 @@ class VideoEvents {
  public:
   virtual void OnPointer(UINT message, int x, int y, bool buttonHeld) = 0;
   virtual void OnFocus(bool gained) = 0;
+  // The desktop minimised the window, or brought it back.
+  virtual void OnMinimized(bool minimized) = 0;
   virtual void OnCloseRequest() = 0;
 
  protected:

@@ -145,11 +145,13 @@ class SdlVideo final : public VideoBackend {
         events.OnFocus(true);
         break;
       case SDL_WINDOWEVENT_FOCUS_LOST:
-      case SDL_WINDOWEVENT_MINIMIZED:
         events.OnFocus(false);
         break;
+      case SDL_WINDOWEVENT_MINIMIZED:
+        events.OnMinimized(true);
+        break;
       case SDL_WINDOWEVENT_RESTORED:
-        events.OnFocus(true);
+        events.OnMinimized(false);
         Screen::Instance().Repaint();
         break;
       case SDL_WINDOWEVENT_EXPOSED:

@@ -106,6 +106,7 @@ class WindowSystem final : public platform::VideoEvents, public platform::InputS
   // VideoEvents.
   void OnPointer(UINT message, int x, int y, bool buttonHeld) override;
   void OnFocus(bool gained) override;
+  void OnMinimized(bool minimized) override;
   void OnCloseRequest() override;
   // InputScript::Actions.
   void Pointer(UINT message, int x, int y) override;
@@ -465,13 +466,27 @@ void WindowSystem::Pointer(UINT message, int x, int y) {
 }
 
 void WindowSystem::OnFocus(bool gained) {
+  // The keyboard focus moving to another program changes the activation only: a player
+  // left visible on the desktop keeps drawing. Minimising is what takes it from the front.
+  std::shared_ptr<MessageQueue> queue;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    WindowRecord* record = Find(host_);
+    if (record == nullptr) return;
+    queue = record->queue;
+  }
+  queue->Post(MSG{host_, WM_ACTIVATE, gained ? WA_ACTIVE : WA_INACTIVE, 0, GetTickCount(), {}},
+              kQueueLimit);
+}
+
+void WindowSystem::OnMinimized(bool minimized) {
   std::vector<PendingPost> posts;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     WindowRecord* record = Find(host_);
     if (record == nullptr) return;
-    if (gained && record->visible) ChangeForeground(host_, &posts);
-    if (!gained && foreground_ == host_) ChangeForeground(nullptr, &posts);
+    if (!minimized && record->visible) ChangeForeground(host_, &posts);
+    if (minimized && foreground_ == host_) ChangeForeground(nullptr, &posts);
   }
   Deliver(posts);
 }

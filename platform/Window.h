@@ -144,7 +144,8 @@ PLATFORM_API BOOL ShowWindow(HWND window, int command);
 // Sends WM_PAINT once.
 PLATFORM_API BOOL UpdateWindow(HWND window);
 // The window in front, or null. A shown window is in front until it is hidden, another
-// window is brought to the front, or the desktop takes the focus away from it.
+// window is brought to the front, or the desktop minimises it. The desktop's keyboard
+// focus moving elsewhere only posts WM_ACTIVATE (WA_INACTIVE): the window stays in front.
 PLATFORM_API HWND GetForegroundWindow();
 // Raises a shown window and gives it the focus. FALSE for a hidden window.
 PLATFORM_API BOOL SetForegroundWindow(HWND window);
