@@ -249,6 +249,13 @@ TEST_F(TextTest, OverlongFaceNameIsCutAndDefaultFontDraws) {
   HFONT font = CreateFontIndirectW(&lf);
   ASSERT_NE(font, nullptr);
   DeleteObject(font);
+  // Absurd heights are held to a size that can be drawn.
+  for (LONG height : {INT32_MIN, INT32_MAX}) {
+    lf.lfHeight = height;
+    font = CreateFontIndirectW(&lf);
+    EXPECT_NE(font, nullptr) << height;
+    DeleteObject(font);
+  }
   // A fresh context draws with the default font.
   auto surface = MakeSurface(*dd_, 60, 30);
   Paint(*surface, [](int, int) { return kBlank; });
