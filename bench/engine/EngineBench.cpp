@@ -119,9 +119,26 @@ Result EnginePlay(const std::u16string& path) {
     return r;
 }
 
+// The peer of the real-time run: a thread that does nothing but wake as often as the
+// engine's three threads together (30 times a second) for as long as the file plays.
+Result BareWakes(double seconds) {
+    Result r;
+    HANDLE never = CreateEventW(FALSE, FALSE, nullptr);
+    const double cpu0 = CpuSeconds();
+    const long switches0 = VoluntarySwitches();
+    const int wakes = static_cast<int>(seconds * 30);
+    for (int i = 0; i < wakes; ++i) WaitForSingleObject(never, 33);
+    r.cpuSeconds = CpuSeconds() - cpu0;
+    r.switches = VoluntarySwitches() - switches0;
+    r.audioSeconds = seconds;
+    CloseHandle(never);
+    return r;
+}
+
 int Child(const std::string& mode, const std::string& file) {
     const std::u16string path = SystemPathOf(file);
-    const Result r = mode == "raw" ? RawDecode(path) : EnginePlay(path);
+    const Result r = mode == "raw" ? RawDecode(path) : mode == "wakes" ? BareWakes(std::atof(file.c_str()))
+                                                                        : EnginePlay(path);
     std::printf("%.6f %.6f %.6f %.0f %.0f %.0f %.0f\n", r.audioSeconds, r.cpuSeconds, r.wallSeconds,
                 r.engineWakes, r.decodeWakes, r.blocks, r.switches);
     return r.audioSeconds > 0 ? 0 : 1;
@@ -165,8 +182,9 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        Result raw, realtime, full;
+        Result raw, realtime, full, bare;
         const bool ok = Run("", self, "raw", file, &raw) &&
+                        Run("", self, "wakes", std::to_string(seconds), &bare) &&
                         Run("CADENZA2_AUDIO=null CADENZA2_AUDIO_SPEED=1", self, "engine", file, &realtime) &&
                         Run("CADENZA2_AUDIO=null CADENZA2_AUDIO_SPEED=1000000", self, "engine", file, &full);
         if (!ok) {
@@ -183,6 +201,10 @@ int main(int argc, char** argv) {
         line("raw decode", raw);
         line("engine, speed 1", realtime);
         line("engine, full speed", full);
+        line("30 bare wakes/s", bare);
+        std::printf("%-11s engine at speed 1 over raw decode: %.5f cpu/audio s; the bare wakes alone: %.5f\n",
+                    f.name, (realtime.cpuSeconds / realtime.audioSeconds) - rawRate,
+                    bare.cpuSeconds / bare.audioSeconds);
         const double blocksPerSecond = realtime.blocks / realtime.audioSeconds;
         // The engine loop wakes for each block and for each 100 ms time-out in between; the
         // decode loop once per block filled and once per time-out.

@@ -21,7 +21,10 @@ TEST(EngineRealtime, StoppingWhileTheLastBlockIsQueuedPostsTheEnd) {
     engine.SendCommand(CmdOpen);
     ASSERT_TRUE(engine.Succeeded());
     engine.SendCommand(CmdPlay);
-    std::this_thread::sleep_for(60ms);  // all three queued, the last not yet heard
+    // Held as soon as all three are queued, so the last cannot be heard meanwhile.
+    while (engine.BlocksWritten() < 3) std::this_thread::sleep_for(1ms);
+    engine.SendCommand(CmdPause);
+    std::this_thread::sleep_for(300ms);
     ASSERT_EQ(sink.Count(WM_PLAYER_END), 0u);
     engine.SendCommand(CmdStop);
     EXPECT_EQ(sink.Count(WM_PLAYER_END), 1u) << "posted by the reset, before the stop returned";
