@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "platform/Text.h"
@@ -51,19 +52,18 @@ std::string AttributeDenseDocument() {
     return out;
 }
 
-// Best time of each over the rounds; the two alternate so that load from elsewhere on the
-// machine falls on both alike.
-template <typename ParseA, typename ParseB>
-void BestSeconds(ParseA a, ParseB b, double& bestA, double& bestB) {
-    bestA = bestB = 1e9;
+// Best time of each parse over the rounds; the parses alternate within each round so that
+// load from elsewhere on the machine falls on all of them alike.
+template <size_t N>
+void BestSeconds(const std::function<void()> (&parses)[N], double (&best)[N]) {
+    for (double& b : best) b = 1e9;
     for (int round = 0; round < kRounds; ++round) {
-        auto start = std::chrono::steady_clock::now();
-        a();
-        auto middle = std::chrono::steady_clock::now();
-        b();
-        auto end = std::chrono::steady_clock::now();
-        bestA = std::min(bestA, std::chrono::duration<double>(middle - start).count());
-        bestB = std::min(bestB, std::chrono::duration<double>(end - middle).count());
+        for (size_t k = 0; k < N; ++k) {
+            auto start = std::chrono::steady_clock::now();
+            parses[k]();
+            std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+            best[k] = std::min(best[k], elapsed.count());
+        }
     }
 }
 
@@ -72,23 +72,31 @@ void Compare(const char* label, const std::string& utf8) {
     double megabytes = static_cast<double>(utf8.size()) / (1 << 20);
 
     CXmlDocument doc;
-    pugi::xml_document reference;
-    bool ours = false, theirs = false;
-    double oursSeconds, theirsSeconds;
-    BestSeconds([&] { ours = doc.SetDocText(utf16.c_str()); },
-                [&] { theirs = reference.load_buffer(utf8.data(), utf8.size(), pugi::parse_default, pugi::encoding_utf8); },
-                oursSeconds, theirsSeconds);
-
-    std::printf("%-16s %6.1f MB  CXmlDocument %7.1f MB/s%s  pugixml %7.1f MB/s%s  ratio %.2f\n", label, megabytes,
-                megabytes / oursSeconds, ours ? "" : " (parse failed)", megabytes / theirsSeconds,
-                theirs ? "" : " (parse failed)", theirsSeconds / oursSeconds);
+    pugi::xml_document fromUtf8, fromUtf16;
+    bool ok[3] = {};
+    const std::function<void()> parses[3] = {
+        [&] { ok[0] = doc.SetDocText(utf16.c_str()); },
+        [&] { ok[1] = fromUtf8.load_buffer(utf8.data(), utf8.size(), pugi::parse_default, pugi::encoding_utf8); },
+        [&] {
+            ok[2] = fromUtf16.load_buffer(utf16.data(), utf16.size() * sizeof(char16_t), pugi::parse_default,
+                                          pugi::encoding_utf16_le);
+        },
+    };
+    double seconds[3];
+    BestSeconds(parses, seconds);
+    auto rate = [&](int k) { return megabytes / seconds[k]; };
+    std::printf("%-16s %5.1f MB  CXmlDocument %6.0f MB/s%s | pugixml from UTF-8 %6.0f MB/s%s, ratio %.2f"
+                " | pugixml from UTF-16 %6.0f MB/s%s, ratio %.2f\n",
+                label, megabytes, rate(0), ok[0] ? "" : " (not well-formed)", rate(1), ok[1] ? "" : " (failed)",
+                seconds[1] / seconds[0], rate(2), ok[2] ? "" : " (failed)", seconds[2] / seconds[0]);
 }
 
 }  // namespace
 
 int main() {
-    std::printf("Best of %d rounds. CXmlDocument: SetDocText from UTF-16 text, building the element index.\n"
-                "pugixml: default parse from the same text as UTF-8 (ASCII, so the same count of bytes).\n"
+    std::printf("Best of %d rounds; MB of the UTF-8 text (ASCII, so as many characters).\n"
+                "CXmlDocument: SetDocText from UTF-16 text, building the element index.\n"
+                "pugixml: default parse, from the same text as UTF-8 and as UTF-16 (little-endian).\n"
                 "ratio = CXmlDocument speed / pugixml speed.\n",
                 kRounds);
     Compare("skin-like", SkinLikeDocument());
