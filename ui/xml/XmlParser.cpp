@@ -3,6 +3,7 @@
 #include <limits>
 #include <vector>
 
+#include "ui/xml/XmlNodeScanner.h"
 #include "ui/xml/XmlReport.h"
 #include "ui/xml/XmlScanner.h"
 #include "ui/xml/XmlTagText.h"
@@ -51,7 +52,7 @@ private:
 int32_t TreeBuilder::Build() {
     int32_t first = 0;
     for (;;) {
-        int32_t kind = ScanNode(scan_, token_);
+        int32_t kind = scanning::NodeScanner(scan_, token_).Scan();
         if (kind == kEndOfText) break;
         switch (kind) {
             case kStartTag:
