@@ -32,6 +32,10 @@ TEST(EngineRealtime, StoppingWhileTheLastBlockIsQueuedPostsTheEnd) {
     EXPECT_EQ(sink.Count(WM_PLAYER_END), 1u);
     EXPECT_EQ(engine.BlocksWritten(), 3u);
     EXPECT_EQ(engine.BlocksDone(), 3u);
+    // Stopped from a pause, the next run plays: the stop did not leave the device held.
+    engine.SendCommand(CmdPlay);
+    EXPECT_TRUE(sink.WaitFor(WM_PLAYER_END, 2, 3000));
+    EXPECT_EQ(engine.BlocksDone(), 6u);
 }
 
 TEST(EngineRealtime, PausedPositionStaysAndRunsOnAfterPlay) {
