@@ -115,8 +115,8 @@ bool RowList::PaintRows(HDC dc, int32_t indent) {
   for (int index = top; index < Count() && y <= textArea.bottom; ++index, y += pitch) {
     const RowEntry& entry = entries[static_cast<size_t>(index)];
     const int64_t textLeft = textArea.left + int64_t{entry.depth} * indent + 1;
-    RECT textRect{SaturateToInt(textLeft), SaturateToInt(y + 1), textArea.right - 1,
-                  SaturateToInt(y + rowHeight + 1)};
+    RECT textRect{SaturateToInt(textLeft), SaturateToInt(y + 1),
+                  SaturateToInt(int64_t{textArea.right} - 1), SaturateToInt(y + rowHeight + 1)};
     if (index == selected) {
       HGDIOBJ previousPen = SelectObject(dc, framePen.get());
       HGDIOBJ previousBrush = SelectObject(dc, surface.KeyBrush());
@@ -142,11 +142,11 @@ void RowList::Press(const POINT& point) {
 
 void RowList::Drag(const POINT& point) {
   if (!held) return;
-  const int32_t d = lastY - point.y;
+  const int64_t d = int64_t{lastY} - point.y;
   if (d > kDragStep || -d > kDragStep) {
-    const int32_t steps = d / kDragStep;
-    lastY -= steps * kDragStep;
-    top = SaturateToInt(int64_t{top} + steps);
+    const int64_t steps = d / kDragStep;
+    lastY = SaturateToInt(lastY - steps * kDragStep);
+    top = SaturateToInt(top + steps);
     dragged = 1;
     owner->Invalidate();
   }
@@ -155,7 +155,7 @@ void RowList::Drag(const POINT& point) {
 bool RowList::Release(const POINT& point, const RECT& controlRect) {
   held = 0;
   if (dragged) return false;
-  const int32_t moved = point.y - lastY;
+  const int64_t moved = int64_t{point.y} - lastY;
   if (moved >= kTapSlop || -moved >= kTapSlop) return false;
   const int64_t offset = int64_t{point.y} - controlRect.top - textArea.top;
   const int32_t index = SaturateToInt(top + offset / (int64_t{rowHeight} + 2));
