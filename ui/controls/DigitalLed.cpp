@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "ui/controls/ControlMath.h"
+
 namespace {
 
 constexpr int kGlyphCount = 12;
@@ -69,10 +71,10 @@ void CDigitalLed::ComposeGlyphs() {
     if (x >= 0 && x + glyphWidth <= w) {
       const int64_t index = GlyphIndex(c);
       ImageRef glyph = digitImage;
-      glyph.left = static_cast<int32_t>(digitImage.left + glyphWidth * index);
-      glyph.right = static_cast<int32_t>(digitImage.left + glyphWidth * (index + 1));
-      const RECT at{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + glyphWidth),
-                    static_cast<LONG>(y + glyphHeight)};
+      glyph.left = SaturateToInt(digitImage.left + glyphWidth * index);
+      glyph.right = SaturateToInt(digitImage.left + glyphWidth * (index + 1));
+      const RECT at{SaturateToInt(x), SaturateToInt(y), SaturateToInt(x + glyphWidth),
+                    SaturateToInt(y + glyphHeight)};
       app->DrawImage(surface.Get(), at, glyph);
     }
     x += glyphWidth;

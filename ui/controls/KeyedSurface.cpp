@@ -1,21 +1,9 @@
 #include "ui/controls/KeyedSurface.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 
+#include "ui/controls/ControlMath.h"
 #include "ui/shell/Application.h"
-
-namespace {
-
-// Far-off skin rectangles must not overflow the copy's destination.
-LONG SaturatedSum(LONG a, LONG b) {
-  const int64_t sum = int64_t{a} + b;
-  return static_cast<LONG>(std::clamp<int64_t>(sum, std::numeric_limits<LONG>::min(),
-                                               std::numeric_limits<LONG>::max()));
-}
-
-}  // namespace
 
 bool KeyedSurface::Create(CApplication* app, int width, int height) {
   Reset();
@@ -49,7 +37,8 @@ void KeyedSurface::Clear() const {
 void KeyedSurface::CopyTo(DisplaySurface* frame, int x, int y, const RECT* source) const {
   if (!surface) return;
   const RECT from = source ? *source : RECT{0, 0, surface->Width(), surface->Height()};
-  const RECT to{x, y, SaturatedSum(x, from.right - from.left),
-                SaturatedSum(y, from.bottom - from.top)};
+  // Far-off skin rectangles must not overflow the copy's destination.
+  const RECT to{x, y, SaturateToInt(int64_t{x} + from.right - from.left),
+                SaturateToInt(int64_t{y} + from.bottom - from.top)};
   frame->Blt(&to, surface.get(), &from, DDBLT_KEYSRC);
 }
