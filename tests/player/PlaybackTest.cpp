@@ -153,6 +153,64 @@ TEST_F(Playback, DraggingProgressSeeksAndReleaseWhilePausedResumes) {
   for (auto it = heard.begin() + 1; it != six; ++it) EXPECT_LT(*it, 6);
 }
 
+// The time display showing text: one glyph of the strip per character.
+Image LedPicture(const Skin& skin, const std::string& text) {
+  const Rect r = skin.RectOf("DigitalLed");
+  const Ref strip = skin.RefOf("DigitalLed", "DigitalImage");
+  const int gw = (strip.right - strip.left) / 12, gh = strip.bottom - strip.top;
+  const int y = (r.Height() - gh) >> 1;  // "Middle"
+  Image out = skin.Background();
+  const Image& sheet = skin.Picture(strip.index);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int glyph = text[i] == ':' ? 10 : text[i] == '-' ? 11 : text[i] - '0';
+    for (int dy = 0; dy < gh; ++dy)
+      for (int dx = 0; dx < gw; ++dx) {
+        const uint16_t p = sheet.At(strip.left + glyph * gw + dx, strip.top + dy);
+        if (p != kKey) out.At(r.left + int(i) * gw + dx, r.top + y + dy) = p;
+      }
+  }
+  return out;
+}
+
+TEST_F(Playback, PositionShowsOnTheTimeDisplayAndProgress) {
+  const std::string card = Out("card");
+  fs::create_directories(card + "/A");
+  MakeTone(card + "/A/long.mp3", 500, 200);
+  const int y = CY("Progress"), to75 = SliderX("Progress", 75, 0, 200);
+  const std::string at = std::to_string(to75) + " " + std::to_string(y);
+  const std::string script = OpenFolderA() + PlayRow(0) + Wait(600) + "down " + at + "\n" + Wait(100) + "up " + at +
+                             "\n" + Wait(500) + Shot("at75.png") + TapControl("Mute") + Wait(500) + "quit\n";
+  RunResult run = RunPlayer(Options(card, script));
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
+  const Image screen = Screen("at75.png");
+  EXPECT_EQ(skin_.Mismatches(screen, skin_.RectOf("DigitalLed"), LedPicture(skin_, "01:15")), 0);
+  EXPECT_EQ(skin_.Mismatches(screen, skin_.RectOf("Progress"), SliderPicture(skin_, "Progress", 75, 0, 200)), 0);
+  // Mute is only a picture: the sound goes on at the same level after the tap.
+  Wav wav;
+  ASSERT_TRUE(ReadWav(Out("played.wav"), &wav));
+  const size_t tail = size_t(wav.rate) / 4;
+  ASSERT_GT(wav.Frames(), 4 * tail);
+  EXPECT_NEAR(PeakLevel(wav, wav.Frames() - tail, tail), PeakLevel(wav, wav.Frames() / 2, tail), 40);
+}
+
+TEST_F(Playback, StopThenPlayStartsFromTheBeginning) {
+  const std::string card = Out("card");
+  fs::create_directories(card + "/A");
+  std::vector<double> steps;
+  for (int k = 0; k < 6; ++k) steps.push_back(300 + 100 * k);
+  MakeSteppedTone(card + "/A/steps.ogg", steps);
+  const std::string script = OpenFolderA() + PlayRow(0) + Wait(1600) + TapControl("Stop") + Wait(300) +
+                             Shot("stopped.png") + TapControl("Play") + Wait(700) + "quit\n";
+  RunResult run = RunPlayer(Options(card, script));
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
+  EXPECT_EQ(LabelTextMismatch(Screen("stopped.png"), "Status", u"状态: 停止"), 0);
+  Wav wav;
+  ASSERT_TRUE(ReadWav(Out("played.wav"), &wav));
+  EXPECT_EQ(ToneSequence(wav, steps), (std::vector<int>{0, 1, 0}));
+}
+
 TEST_F(Playback, VolumeSetsTheOutputLevel) {
   struct Case {
     const char* what;
