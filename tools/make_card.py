@@ -95,7 +95,6 @@ def main():
         make(out, spec)
     with open(os.path.join(out, "Music", "说明.txt"), "w", encoding="utf-8") as f:
         f.write("Not a track: the file list shows playable files only.\n")
-    open(os.path.join(out, ".made"), "w").close()
     return 0
 
 
