@@ -38,7 +38,7 @@ TEST(EngineStress, TenThousandRandomCommandsWhileBlocksComplete) {
     auto engine = std::make_unique<CPlaybackEngine>(sink.Window(), TestPluginFolder("fakecodec"),
                                                     &MessageSink::Post);
     const std::u16string paths[] = {
-        u"r8000_c2_f6000.fake",        u"r44100_c2_f30000_k50.fake", u"r22050_c1_f3000.fake",
+        u"r8000_c2_f20000.fake",       u"r44100_c2_f30000_k50.fake", u"r22050_c1_f3000.fake",
         u"r8000_c2_f0.fake",           u"r8000_c2_seekfail.fake",    u"r96000_c2.fake",
         u"nothing.xyz",
     };
@@ -77,6 +77,14 @@ TEST(EngineStress, TenThousandRandomCommandsWhileBlocksComplete) {
     EXPECT_EQ(engine->BlocksWritten(), engine->BlocksDone());
     EXPECT_GT(engine->BlocksWritten(), 100u) << "the device hardly played";
     EXPECT_LE(sink.Count(WM_PLAYER_END), static_cast<size_t>(runs));
+    size_t reports = 0;
+    for (const auto& m : sink.Messages()) {
+        if (m.message != WM_PLAYER_POSITION) continue;
+        ++reports;
+        EXPECT_LE(m.wParam, static_cast<WPARAM>(m.lParam)) << "a position past the end";
+        EXPECT_LE(m.lParam, 2) << "no test file lasts three seconds";
+    }
+    EXPECT_GT(reports, 100u);
     HMODULE module = engine->Codecs().Codecs()[0]->GetModule();
     auto violations = reinterpret_cast<int (*)()>(GetProcAddress(module, "FakeCodecViolations"));
     ASSERT_NE(violations, nullptr);
