@@ -43,6 +43,11 @@ std::string Elements() {
       "\" Level0=\"" + wild + "\" Critical=\"" + far + "\"/>");
   add("<ScrollLabel Name=\"TickerFast\" Rect=\"220,150,300,170\" Speed=\"" + std::string(kMax) + "\" Interval=\"-1\" FontSize=\"1000\"/>");
   add("<ScrollLabel Name=\"TickerHuge\" Rect=\"" + huge + "\" Speed=\"3\"/>");
+  // Without "Rect" a control starts hidden and has no surface; the host may still show it.
+  for (const char* element : {"DigitalLed", "HSlider", "List", "Tree", "Toolbar", "Spectrum",
+                              "Battery", "ScrollLabel"}) {
+    add("<" + std::string(element) + " Name=\"No" + element + "\" BandCount=\"4\" ButtonCount=\"2\"/>");
+  }
   return xml;
 }
 
@@ -50,7 +55,9 @@ const char16_t* const kNames[] = {
     u"LedHuge",     u"LedWild",      u"LedFar",       u"SliderWild",       u"SliderFar",       u"SliderEdge",
     u"ListWild",    u"ListTiny",     u"ListHuge",     u"TreeWild",         u"TreeNegative",
     u"ToolbarMax",  u"ToolbarMin",   u"SpectrumWild", u"SpectrumNegative", u"SpectrumHuge",
-    u"BatteryWild", u"TickerFast",   u"TickerHuge"};
+    u"BatteryWild", u"TickerFast",   u"TickerHuge",
+    u"NoDigitalLed", u"NoHSlider", u"NoList", u"NoTree", u"NoToolbar", u"NoSpectrum",
+    u"NoBattery", u"NoScrollLabel"};
 
 int g_levels[100000];
 int FeedExtremes(void*, CControl* control) {
@@ -107,6 +114,21 @@ TEST(AbsurdTest, ExtremeAttributesAndArgumentsStayDefined) {
     skin.Find<IScrollLabel>(name)->SetText(u"one\r\ntwo\r\nthree");
   }
 
+  for (const char16_t* name : {u"NoSpectrum", u"SpectrumHuge"}) {
+    skin.Find<ISpectrum>(name)->SetBandValues(g_levels);
+  }
+  skin.Find<IList>(u"NoList")->LoadFolder(folder.system.c_str(), nullptr);
+  skin.Find<ITree>(u"NoTree")->SetRootPath(folder.system.c_str());
+  skin.Find<IScrollLabel>(u"NoScrollLabel")->SetText(u"shown");
+  skin.Find<IDigitalLed>(u"NoDigitalLed")->SetText(u"12:34");
+  // Every control made visible, also those without a surface: the ones without "Rect",
+  // the four too big for a surface and the inverted slider start hidden.
+  std::vector<const char16_t*> hidden;
+  for (const char16_t* name : kNames) {
+    if (!skin.App()->FindControl(name)->IsVisible()) hidden.push_back(name);
+  }
+  for (const char16_t* name : hidden) skin.App()->FindControl(name)->SetVisible(1);
+
   // Frames with pointer input at the window's extremes between them.
   const int points[][2] = {{0, 0}, {65535, 65535}, {0, 65535}, {65535, 0}, {50, 45}, {150, 60}};
   for (int frame = 0; frame < 40; ++frame) {
@@ -122,11 +144,7 @@ TEST(AbsurdTest, ExtremeAttributesAndArgumentsStayDefined) {
     }
   }
   unsetenv("CADENZA2_POWER");
-  // Controls whose rectangle cannot have a surface hide themselves.
-  EXPECT_EQ(skin.App()->FindControl(u"LedHuge")->IsVisible(), 0);
-  EXPECT_EQ(skin.App()->FindControl(u"ListHuge")->IsVisible(), 0);
-  EXPECT_EQ(skin.App()->FindControl(u"SpectrumHuge")->IsVisible(), 0);
-  EXPECT_EQ(skin.App()->FindControl(u"TickerHuge")->IsVisible(), 0);
+  EXPECT_EQ(hidden.size(), 13u);
 }
 
 }  // namespace

@@ -64,6 +64,8 @@ bool RowList::Load(const RECT& controlRect) {
 }
 
 bool RowList::Paint(DisplaySurface* frame, const RECT& controlRect, int32_t indent) {
+  // A list shown by the host although its surface could not be made has nothing to show.
+  if (!surface.Get()) return true;
   scrollMax = std::max(0, SaturateToInt(int64_t{Count()} - rowsPerPage + 1));
   top = std::max(std::min(top, scrollMax), 0);
 

@@ -106,6 +106,8 @@ void CSpectrum::PaintPeakColor() {
 
 void CSpectrum::Draw(DisplaySurface* frame) {
   if (!NeedsDraw()) return;
+  // Shown by the host although its surfaces could not be made: nothing to show.
+  if (!gradientSurface || !peakSurface) return;
   CallHandler(dataSource);
   if (!levels) return;
   app->DrawBackground(frame, rect);
