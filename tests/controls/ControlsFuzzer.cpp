@@ -24,10 +24,13 @@ const char kSkin[] =
     "ColumnWidth=\"7\" PeakHeight=\"2\" TopColor=\"#FF0000\" BottomColor=\"#00FF00\"/>\n"
     "<Battery Name=\"Battery\" Rect=\"0,180,20,190\" Interval=\"1\" FlashInterval=\"1\" "
     "Level0=\"2,0,80,20,90\" Critical=\"2,100,80,120,90\"/>\n"
-    "<ScrollLabel Name=\"Ticker\" Rect=\"30,180,200,200\" Interval=\"1\" Speed=\"3\" FontSize=\"9\"/>\n";
+    "<ScrollLabel Name=\"Ticker\" Rect=\"30,180,200,200\" Interval=\"1\" Speed=\"3\" FontSize=\"9\"/>\n"
+    // Without a rectangle: hidden and without a surface until the host shows them.
+    "<List Name=\"BareList\"/>\n<Spectrum Name=\"BareSpectrum\" BandCount=\"3\"/>\n";
 
 const char16_t* const kNames[] = {u"Led",     u"Slider",   u"List",    u"Tree",
-                                  u"Toolbar", u"Spectrum", u"Battery", u"Ticker"};
+                                  u"Toolbar", u"Spectrum", u"Battery", u"Ticker",
+                                  u"BareList", u"BareSpectrum"};
 constexpr size_t kControls = sizeof kNames / sizeof kNames[0];
 
 struct World {
