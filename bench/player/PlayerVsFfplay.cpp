@@ -38,7 +38,9 @@ struct Usage {
 };
 
 // Runs a command with extra environment entries and measures it through wait4.
-Usage Measure(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+// stderrPath: where the command's stderr goes (empty: inherited).
+Usage Measure(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+              const std::string& stderrPath = {}) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string entry(*e);
@@ -56,6 +58,8 @@ Usage Measure(const std::vector<std::string>& args, const std::vector<std::strin
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (!stderrPath.empty())
+    posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = -1;
   Usage usage;
@@ -144,7 +148,8 @@ int main(int argc, char** argv) {
   e2e::WriteText(dir + "/play.script", script);
   const Usage player = Measure({e2e::BinDir() + "/Cadenza2"},
                                {"CADENZA2_VIDEO=headless", "CADENZA2_AUDIO=sdl", "SDL_AUDIODRIVER=dummy",
-                                "CADENZA2_SCRIPT=" + dir + "/play.script", "CADENZA2_CARD=" + card});
+                                "CADENZA2_SCRIPT=" + dir + "/play.script", "CADENZA2_CARD=" + card},
+                               dir + "/player.stderr");
   const Usage ffplay = Measure({"ffplay", "-nodisp", "-autoexit", "-loglevel", "error", track},
                                {"SDL_AUDIODRIVER=dummy"});
   double first[3];
@@ -163,6 +168,13 @@ int main(int argc, char** argv) {
       skin.Mismatches(end, progress, e2e::SliderPicture(skin, "Progress", 0, 0, 100)) == 0) {
     std::fprintf(stderr, "the player did not play the track\n");
     return 1;
+  }
+  // The platform's own word on the sound device it used, if it had one to say.
+  {
+    std::FILE* f = std::fopen((dir + "/player.stderr").c_str(), "r");
+    char line[512];
+    while (f != nullptr && std::fgets(line, sizeof line, f) != nullptr) std::printf("player said: %s", line);
+    if (f != nullptr) std::fclose(f);
   }
   std::printf("audio: %d s mp3, 44100 Hz stereo, both to SDL_AUDIODRIVER=dummy\n", seconds);
   std::printf("%-10s %10s %14s %12s %10s\n", "", "wall s", "CPU s/audio s", "peak MiB", "exit");
