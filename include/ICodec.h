@@ -9,26 +9,7 @@
 #include <cstdint>
 
 #include "platform/DynLib.h"
-
-// The PCM wave format record: exactly 18 bytes, little-endian, packed. The host reads it
-// byte-wise and does not assume alignment. Shared with the wave output, so either header
-// may define it first.
-#ifndef C2_WAVEFORMATEX_DEFINED
-#define C2_WAVEFORMATEX_DEFINED
-#pragma pack(push, 1)
-struct WAVEFORMATEX {
-  uint16_t wFormatTag;       // 1: PCM
-  uint16_t nChannels;
-  uint32_t nSamplesPerSec;   // Hz
-  uint32_t nAvgBytesPerSec;  // nSamplesPerSec * nBlockAlign
-  uint16_t nBlockAlign;      // nChannels * 2
-  uint16_t wBitsPerSample;   // 16
-  uint16_t cbSize;           // 0
-};
-#pragma pack(pop)
-constexpr uint16_t WAVE_FORMAT_PCM = 1;
-#endif
-static_assert(sizeof(WAVEFORMATEX) == 18, "WAVEFORMATEX is 18 packed bytes");
+#include "platform/WaveFormat.h"
 
 // One block of PCM memory owned by the host; Decode only writes into it.
 struct AudioBlock {

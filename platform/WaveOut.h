@@ -9,30 +9,13 @@
 #pragma once
 
 #include "platform/Api.h"
+#include "platform/WaveFormat.h"
 
 using DWORD_PTR = uintptr_t;
 using MMRESULT = UINT;
 
 struct WaveOutDevice;
 using HWAVEOUT = WaveOutDevice*;
-
-// The PCM format record: exactly 18 bytes, little-endian, packed. The decoder plug-in
-// contract (include/ICodec.h) shares it, so either header may define it first.
-#ifndef C2_WAVEFORMATEX_DEFINED
-#define C2_WAVEFORMATEX_DEFINED
-#pragma pack(push, 1)
-struct WAVEFORMATEX {
-    uint16_t wFormatTag;       // 1: PCM
-    uint16_t nChannels;
-    uint32_t nSamplesPerSec;   // Hz
-    uint32_t nAvgBytesPerSec;  // nSamplesPerSec * nBlockAlign
-    uint16_t nBlockAlign;      // nChannels * 2
-    uint16_t wBitsPerSample;   // 16
-    uint16_t cbSize;           // 0
-};
-#pragma pack(pop)
-constexpr uint16_t WAVE_FORMAT_PCM = 1;
-#endif
 
 constexpr MMRESULT MMSYSERR_NOERROR = 0;
 constexpr MMRESULT MMSYSERR_ERROR = 1;
