@@ -177,6 +177,7 @@ def caption(cv, x, y, text, color, scale=1, shadow=None):
 PANEL = (28, 36, 50)
 PANEL_EDGE = (62, 80, 104)
 LCD = (10, 26, 30)
+DIM_SEGMENT = (22, 50, 58)
 ACCENT = (96, 224, 255)
 TEXT = (200, 212, 224)
 
@@ -231,6 +232,14 @@ def draw_background():
     # the time display sits in a dark LCD window
     x0, y0, x1, y1 = L["DigitalLed"]
     cv.shape(x0 - 4, y0 - 3, x1 + 2, y1 + 3, rrect(x0 - 4, y0 - 3, x1 + 2, y1 + 3, 4), LCD)
+    # unlit segments of "88:88", so that the display looks like one before the first time
+    lx, ly = L["DigitalLed"][0], L["DigitalLed"][1]
+    for i, ch in enumerate("88:88"):
+        ox = lx + i * GLYPH_W
+        if ch == ":":
+            continue
+        for shape in segment_shapes(ox, ly).values():
+            cv.shape(ox, ly, ox + GLYPH_W, ly + GLYPH_H, shape, DIM_SEGMENT)
     # spectrum well and a faint scale
     x0, y0, x1, y1 = L["FreqSpec"]
     cv.shape(x0 - 2, y0 - 2, x1 + 2, y1 + 2, rrect(x0 - 2, y0 - 2, x1 + 2, y1 + 2, 3), (14, 18, 26))
@@ -379,9 +388,9 @@ SEGMENTS = {
 }
 
 
-def segment_shapes(ox):
+def segment_shapes(ox, oy=0):
     t, x0, x1 = 2.2, ox + 2.5, ox + 11.5
-    ym, yt, yb = 12, 2, 22
+    ym, yt, yb = oy + 12, oy + 2, oy + 22
 
     def hseg(y):
         return polygon([(x0 + 1, y), (x0 + t, y - t), (x1 - t, y - t), (x1 - 1, y), (x1 - t, y + t), (x0 + t, y + t)])
@@ -399,7 +408,7 @@ def segment_shapes(ox):
 
 def digit_strip():
     cv = Canvas(GLYPH_W * 12, GLYPH_H, LCD)
-    lit, dim = (120, 240, 255), (22, 50, 58)
+    lit, dim = (120, 240, 255), DIM_SEGMENT
     for i, ch in enumerate("0123456789:-"):
         ox = i * GLYPH_W
         if ch == ":":
