@@ -1,8 +1,12 @@
 #include "ui/xml/XmlDocument.h"
 
+#include <cstdint>
 #include <string_view>
 
-#include "platform/Text.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "ui/xml/ElementIndex.h"
 #include "ui/xml/XmlEntities.h"
 #include "ui/xml/XmlParser.h"
@@ -15,6 +19,62 @@ namespace {
 
 std::u16string_view ViewOf(const char16_t* text) {
     return text ? std::u16string_view(text) : std::u16string_view();
+}
+
+// Units before the terminator in the block from p to the end of p's 4 KB page; found tells
+// whether the terminator lies in it. Aligned 16-byte loads never cross a page, so reading
+// past the terminator inside one is safe, but the sanitizers cannot know that.
+__attribute__((no_sanitize("address", "thread"))) size_t MeasureBlock(const char16_t* p, bool& found) {
+    constexpr uintptr_t kPage = 4096;
+    const uintptr_t address = reinterpret_cast<uintptr_t>(p);
+    const char16_t* end = p + ((kPage - (address & (kPage - 1))) + 1) / 2;
+    const char16_t* q = p;
+    found = true;
+#if defined(__SSE2__)
+    if ((address & 1) == 0) {
+        for (; reinterpret_cast<uintptr_t>(q) & 15; ++q)
+            if (!*q) return static_cast<size_t>(q - p);
+        const __m128i zero = _mm_setzero_si128();
+        // Four loads in flight at a time: the search waits on memory, not on the compares.
+        for (; reinterpret_cast<uintptr_t>(q) & 63; q += 8) {
+            __m128i units = _mm_load_si128(reinterpret_cast<const __m128i*>(q));
+            if (int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(units, zero)))
+                return static_cast<size_t>(q - p) + static_cast<size_t>(__builtin_ctz(mask)) / 2;
+        }
+        for (; q < end; q += 32) {
+            const __m128i* v = reinterpret_cast<const __m128i*>(q);
+            __m128i any = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi16(_mm_load_si128(v), zero), _mm_cmpeq_epi16(_mm_load_si128(v + 1), zero)),
+                _mm_or_si128(_mm_cmpeq_epi16(_mm_load_si128(v + 2), zero), _mm_cmpeq_epi16(_mm_load_si128(v + 3), zero)));
+            if (_mm_movemask_epi8(any)) break;
+        }
+        for (; q < end; q += 8) {
+            __m128i units = _mm_load_si128(reinterpret_cast<const __m128i*>(q));
+            if (int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(units, zero)))
+                return static_cast<size_t>(q - p) + static_cast<size_t>(__builtin_ctz(mask)) / 2;
+        }
+        found = false;
+        return static_cast<size_t>(end - p);
+    }
+#endif
+    // A unit straddling the page end belongs to this block.
+    for (; q < end; ++q)
+        if (!*q) return static_cast<size_t>(q - p);
+    found = false;
+    return static_cast<size_t>(end - p);
+}
+
+// Copies a NUL-terminated text, measuring it on the way: each block is appended while the
+// search has it in the cache, so the caller's text is read from memory only once.
+void AssignTerminated(std::u16string& out, const char16_t* text) {
+    out.clear();
+    for (const char16_t* p = text;;) {
+        bool found;
+        size_t units = MeasureBlock(p, found);
+        out.append(p, units);
+        if (found) return;
+        p += units;
+    }
 }
 
 }  // namespace
@@ -32,7 +92,7 @@ bool CXmlDocument::LoadFile(const char16_t* path) {
 
 bool CXmlDocument::SetDocText(const char16_t* text) {
     if (text) {
-        text_.assign(text, WideLength(text));
+        AssignTerminated(text_, text);
     } else {
         // No text: its storage and the index pages go as well.
         std::u16string().swap(text_);
