@@ -70,6 +70,39 @@ TEST_F(Playback, FolderTapListsPlayableFilesAndDoubleTapPlays) {
   EXPECT_EQ(skin_.Mismatches(stereo, play, skin_.Composite(play, skin_.RefOf("Pause", "NormalImage"))), 0);
 }
 
+TEST_F(Playback, AnotherFolderKeepsPlayingAndMarksTheTrackOnlyInItsFolder) {
+  const std::string card = Out("card");
+  fs::create_directories(card + "/A");
+  fs::create_directories(card + "/B");
+  MakeTone(card + "/A/one.mp3", 440, 6);
+  MakeTone(card + "/A/two.mp3", 660, 6);
+  MakeTone(card + "/B/three.mp3", 880, 6);
+  const std::string script = OpenFolderA() + PlayRow(1) + Wait(500) + Tap(CX("Directory"), RowY("Directory", 2)) +
+                             Wait(400) + Shot("inB.png") + Tap(CX("Directory"), RowY("Directory", 1)) + Wait(400) +
+                             Shot("backInA.png") + Wait(300) + "quit\n";
+  RunResult run = RunPlayer(Options(card, script));
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
+  const Rect list = skin_.RectOf("File");
+  const uint16_t text = Rgb565(skin_.Attr("File", "ColorText")), current = Rgb565(skin_.Attr("File", "ColorHilight"));
+  // In B: its file in the ordinary colour, nothing marked.
+  const Image inB = Screen("inB.png");
+  EXPECT_EQ(MaskDifference(ListMask(skin_, {u"three.mp3"}, rowPitch_), ColourMask(inB, list, text)), 0);
+  // Back in A: the playing file (the second) is marked, the first is not.
+  const Image backInA = Screen("backInA.png");
+  const std::vector<uint8_t> both = ListMask(skin_, {u"one.mp3", u"two.mp3"}, rowPitch_);
+  const std::vector<uint8_t> first = ListMask(skin_, {u"one.mp3"}, rowPitch_);
+  std::vector<uint8_t> second(both.size());
+  for (size_t i = 0; i < both.size(); ++i) second[i] = both[i] && !first[i];
+  EXPECT_EQ(MaskDifference(first, ColourMask(backInA, list, text)), 0);
+  EXPECT_EQ(MaskDifference(second, ColourMask(backInA, list, current)), 0);
+  // The track played on through both folder changes.
+  Wav wav;
+  ASSERT_TRUE(ReadWav(Out("played.wav"), &wav));
+  EXPECT_EQ(ToneSequence(wav, {440, 660, 880}), (std::vector<int>{1}));
+  EXPECT_GT(wav.Frames(), size_t(wav.rate) * 3 / 2);
+}
+
 TEST_F(Playback, MonoFileShowsOneChannel) {
   const std::string card = Out("card");
   fs::create_directories(card + "/A");
