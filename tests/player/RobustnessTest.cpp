@@ -91,6 +91,7 @@ TEST_F(Robustness, RandomTapsAndDragsWhilePlaying) {
   MakeTone(card + "/A/one.mp3", 440, 3);
   MakeTone(card + "/A/two.ogg", 660, 2, 1);
   MakeTone(card + "/A/B/three.flac", 880, 2);
+  MakeTone(card + "/A/short.flac", 550, 0.5);  // a length of 0 whole seconds: progress range 0..0
   const Rect exitRect = skin_.RectOf("Exit"), minimize = skin_.RectOf("Minimize");
   auto avoid = [&](int x, int y) {
     for (const Rect& r : {exitRect, minimize})
@@ -100,7 +101,9 @@ TEST_F(Robustness, RandomTapsAndDragsWhilePlaying) {
   std::mt19937 random(2026);
   std::uniform_int_distribution<int> xs(0, 479), ys(0, 271), kinds(0, 5), pause(0, 60);
   std::string script = Wait(600) + Tap(CX("Directory"), RowY("Directory", 1)) + Wait(200) +
-                       DblTap(CX("File"), RowY("File", 0)) + Wait(300);
+                       DblTap(CX("File"), RowY("File", 1)) + Wait(100) + "down " + std::to_string(CX("Progress")) +
+                       " " + std::to_string(CY("Progress")) + "\nmove 30 " + std::to_string(CY("Progress")) + "\nup 30 " +
+                       std::to_string(CY("Progress")) + "\n" + DblTap(CX("File"), RowY("File", 0)) + Wait(300);
   for (int i = 0; i < 400; ++i) {
     int x = xs(random), y = ys(random);
     if (avoid(x, y)) continue;
