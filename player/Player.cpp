@@ -1,7 +1,6 @@
 #include "player/Player.h"
 
 #include <algorithm>
-#include <array>
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
