@@ -25,6 +25,41 @@ inline bool EndsTagNameSpan(char16_t c) {
     return (c <= u'>') & static_cast<bool>((kEnds >> (c & 63)) & 1);
 }
 
+#if defined(__SSE2__)
+// The marks of 32 units of a start tag, read at once: bit k stands for the unit at base + k.
+// Tags are mostly names and quoted values, so the scan jumps from mark to mark.
+struct TagWindow {
+    size_t base;
+    uint32_t equalsOrClose;  // "=" or ">"
+    uint32_t quote;
+    uint32_t apostrophe;
+};
+
+__attribute__((always_inline)) inline uint32_t Marks32(__m128i h0, __m128i h1, __m128i h2, __m128i h3) {
+    uint32_t low = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(h0, h1)));
+    uint32_t high = static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(h2, h3)));
+    return low | high << 16;
+}
+
+// Needs 32 units from base.
+__attribute__((always_inline)) inline TagWindow LoadTagWindow(const char16_t* text, size_t base) {
+    const __m128i* p = reinterpret_cast<const __m128i*>(text + base);
+    const __m128i v0 = _mm_loadu_si128(p), v1 = _mm_loadu_si128(p + 1), v2 = _mm_loadu_si128(p + 2),
+                  v3 = _mm_loadu_si128(p + 3);
+    const __m128i equals = _mm_set1_epi16(u'='), close = _mm_set1_epi16(u'>');
+    const __m128i quote = _mm_set1_epi16(u'"'), apostrophe = _mm_set1_epi16(u'\'');
+    auto either = [&](__m128i v) { return _mm_or_si128(_mm_cmpeq_epi16(v, equals), _mm_cmpeq_epi16(v, close)); };
+    TagWindow w;
+    w.base = base;
+    w.equalsOrClose = Marks32(either(v0), either(v1), either(v2), either(v3));
+    w.quote = Marks32(_mm_cmpeq_epi16(v0, quote), _mm_cmpeq_epi16(v1, quote), _mm_cmpeq_epi16(v2, quote),
+                      _mm_cmpeq_epi16(v3, quote));
+    w.apostrophe = Marks32(_mm_cmpeq_epi16(v0, apostrophe), _mm_cmpeq_epi16(v1, apostrophe),
+                           _mm_cmpeq_epi16(v2, apostrophe), _mm_cmpeq_epi16(v3, apostrophe));
+    return w;
+}
+#endif
+
 class NodeScanner {
 public:
     NodeScanner(ScanState& state, NodeToken& token)
@@ -55,6 +90,8 @@ private:
     // the text when there is none. kStopAtLess: also stop before a "<" (error recovery).
     template <bool kStopAtLess>
     size_t FindTagEnd(size_t from, bool& closed) const;
+    // The same for a start tag, reading the tag 32 units at a time.
+    size_t FindStartTagEnd(size_t from, bool& closed) const;
     void ReadNameSpan(size_t from);
 
     ScanState& s_;
@@ -183,10 +220,85 @@ inline size_t NodeScanner::FindTagEnd(size_t from, bool& closed) const {
     }
 }
 
+inline size_t NodeScanner::FindStartTagEnd(size_t from, bool& closed) const {
+#if defined(__SSE2__)
+    // The states of FindTagEnd; near the end of the text it takes over in the plain state.
+    const char16_t* text = text_;
+    const size_t n = length_;
+    closed = false;
+    size_t i = from;
+    if (i + 32 > n) return FindTagEnd<false>(i, closed);
+    TagWindow w = LoadTagWindow(text, i);
+    for (;;) {
+        // Plain: the next "=" or ">".
+        for (;;) {
+            if (i >= w.base + 32) {
+                if (i + 32 > n) return FindTagEnd<false>(i, closed);
+                w = LoadTagWindow(text, i);
+            }
+            if (uint32_t marks = w.equalsOrClose >> (i - w.base)) {
+                i += static_cast<size_t>(__builtin_ctz(marks));
+                break;
+            }
+            i = w.base + 32;
+        }
+        if (text[i] == u'>') {
+            closed = true;
+            return i + 1;
+        }
+    afterEquals:
+        ++i;
+        while (i < n && IsWhiteSpace(text[i])) ++i;
+        if (i >= n) return n;
+        char16_t c = text[i];
+        if (c == u'>') {
+            closed = true;
+            return i + 1;
+        }
+        // A second "=" after white space starts over; one directly after "=" begins a value.
+        if (c == u'=' && text[i - 1] != u'=') goto afterEquals;
+        if (IsQuote(c)) {
+            for (++i;;) {
+                if (i >= w.base + 32) {
+                    if (i + 32 > n) {
+                        i = FindUnit(text, i, n, c);
+                        break;
+                    }
+                    w = LoadTagWindow(text, i);
+                }
+                if (uint32_t marks = (c == u'"' ? w.quote : w.apostrophe) >> (i - w.base)) {
+                    i += static_cast<size_t>(__builtin_ctz(marks));
+                    break;
+                }
+                i = w.base + 32;
+            }
+            if (i >= n) return n;
+            ++i;
+            continue;
+        }
+        // An unquoted value; its first character (even "=") is part of it.
+        for (++i; i < n; ++i) {
+            c = text[i];
+            if (c > u'>') continue;
+            if (IsWhiteSpace(c)) break;
+            if (c == u'>') {
+                closed = true;
+                return i + 1;
+            }
+            if (c == u'=' && text[i - 1] != u'=') goto afterEquals;
+        }
+        if (i >= n) return n;
+        ++i;
+    }
+#else
+    return FindTagEnd<false>(from, closed);
+#endif
+}
+
 inline int32_t NodeScanner::ScanStartTag() {
     ReadNameSpan(start_ + 1);
     bool closed;
-    size_t end = FindTagEnd<false>(start_ + 1, closed);
+    size_t end = FindStartTagEnd(start_ + 1, closed);
     if (!closed) return Unterminated(u"start_tag");
     // "/>" makes an empty-element tag when the "/" follows the name, white space or a quote;
     // otherwise it belongs to an unquoted value or an attribute name.
