@@ -313,7 +313,8 @@ inline int32_t NodeScanner::ScanStartTag() {
 
 inline int32_t NodeScanner::ScanEndTag() {
     ReadNameSpan(start_ + 2);
-    for (size_t i = start_ + 2; i < length_; ++i)
+    // The name holds no ">", so the search goes on from its end.
+    for (size_t i = static_cast<size_t>(s_.nameLast + 1); i < length_; ++i)
         if (text_[i] == u'>') return Finish(kEndTag, i + 1);
     return Unterminated(u"end_tag");
 }
