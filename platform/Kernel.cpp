@@ -1,12 +1,17 @@
 // Kernel objects. All of them share one lock: state changes and waits on several objects
 // are then atomic without any lock ordering, and the player has only a handful of objects.
-// A waiting thread sleeps on its own condition variable, registered with every object it
-// waits for; a state change wakes only the threads waiting on that object.
+// A wait that cannot be satisfied at once registers the thread's waiter with every object
+// it waits for. The thread that signals an object completes the waits it now satisfies,
+// oldest first, while it holds the lock: it takes the object for the waiter, records the
+// result and wakes that thread alone, after releasing the lock. A woken thread therefore
+// never finds the object gone again and never has to queue for the lock it just left.
 #include "platform/Kernel.h"
 
+#include <linux/futex.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -29,8 +34,31 @@ namespace {
 
 enum class Kind { kEvent, kSemaphore, kMutex, kThread, kRemoteEvent };
 
+// A wait spins a while before it sleeps: when the other thread is running, a hand-off
+// comes within microseconds, far sooner than a sleep and a wake-up would take. Each thread
+// learns how long: waits that end while spinning let it spin longer, waits that have to
+// sleep anyway shorten the spin, so that a thread waiting for slow work hardly spins.
+// One round is a pause instruction, some ten nanoseconds.
+constexpr int kMinSpinRounds = 16;
+constexpr int kMaxSpinRounds = 1024;
+
+// A thread's part in a wait. One per thread, reused by all its waits and never freed: the
+// thread that completed a wait may still wake the waiter just after that wait returned,
+// which then only costs the waiter one more look at its state.
 struct Waiter {
-    std::condition_variable wake;
+    // The futex word. kWaiting and kSleeping only while registered; kDone is set, with the
+    // kernel lock held, by the thread that completed the wait.
+    enum : uint32_t { kIdle, kWaiting, kSleeping, kDone };
+    std::atomic<uint32_t> state{kIdle};
+    // The wait, valid while registered (kernel lock held).
+    const HANDLE* objects = nullptr;
+    DWORD count = 0;
+    bool all = false;
+    DWORD thread = 0;
+    DWORD result = WAIT_TIMEOUT;
+    Waiter* nextFree = nullptr;
+    // How long the thread spins before it sleeps, learnt from its waits (its own).
+    int spinRounds = kMaxSpinRounds;
 };
 
 }  // namespace
@@ -100,15 +128,43 @@ struct Thread : KernelObject {
     pid_t tid = 0;
     int baseNice = 0;  // the nice value the thread started with: its normal priority
     int priority = THREAD_PRIORITY_NORMAL;
-    std::condition_variable startedChanged;
+    std::condition_variable_any startedChanged;
+};
+
+void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+// The kernel lock is held for a few hundred nanoseconds at a time; a thread that finds it
+// taken spins that long rather than going to sleep and having to be woken again.
+class KernelLock {
+public:
+    void lock() {
+        for (int i = 0; i < kSpinRounds; ++i) {
+            if (mutex_.try_lock()) return;
+            CpuRelax();
+        }
+        mutex_.lock();
+    }
+    bool try_lock() { return mutex_.try_lock(); }
+    void unlock() { mutex_.unlock(); }
+
+private:
+    static constexpr int kSpinRounds = 200;
+    std::mutex mutex_;
 };
 
 class Kernel {
 public:
-    std::mutex lock;
+    KernelLock lock;
     std::mutex namedLock;  // taken before lock, for the whole of creating or opening a name
     std::unordered_set<KernelObject*> open;
     std::map<std::u16string, Event*> named;
+    Waiter* freeWaiters = nullptr;  // of threads that have ended
 };
 
 Kernel& TheKernel() {
@@ -126,8 +182,111 @@ thread_local bool foreignThreadKnown = false;
 
 KernelObject* const kCurrentThread = reinterpret_cast<KernelObject*>(static_cast<uintptr_t>(-2));
 
-void WakeWaiters(KernelObject* object) {
-    for (Waiter* waiter : object->waiters) waiter->wake.notify_one();
+long Futex(std::atomic<uint32_t>* word, int op, uint32_t value, const timespec* timeout) {
+    return syscall(SYS_futex, reinterpret_cast<uint32_t*>(word), op | FUTEX_PRIVATE_FLAG, value,
+                   timeout, nullptr, FUTEX_BITSET_MATCH_ANY);
+}
+
+// The calling thread's waiter, handed on to a later thread when this one ends.
+struct WaiterSlot {
+    Waiter* waiter = nullptr;
+    ~WaiterSlot();
+};
+thread_local WaiterSlot waiterSlot;
+
+// Kernel lock held.
+Waiter* CallingWaiter() {
+    if (!waiterSlot.waiter) {
+        Kernel& kernel = TheKernel();
+        if (kernel.freeWaiters) {
+            waiterSlot.waiter = kernel.freeWaiters;
+            kernel.freeWaiters = kernel.freeWaiters->nextFree;
+        } else {
+            waiterSlot.waiter = new Waiter;
+        }
+    }
+    return waiterSlot.waiter;
+}
+
+WaiterSlot::~WaiterSlot() {
+    if (!waiter) return;
+    std::lock_guard guard(TheKernel().lock);
+    waiter->nextFree = TheKernel().freeWaiters;
+    TheKernel().freeWaiters = waiter;
+}
+
+// What a change of state leaves to do once the kernel lock is released: waiters to wake
+// and objects that nothing holds any more.
+class Aftermath {
+public:
+    Aftermath() = default;
+    Aftermath(const Aftermath&) = delete;
+    Aftermath& operator=(const Aftermath&) = delete;
+    ~Aftermath() { Finish(); }
+
+    void Wake(Waiter* waiter) {
+        if (count_ < kInline)
+            inline_[count_++] = waiter;
+        else
+            more_.push_back(waiter);
+    }
+    void Delete(KernelObject* object) { unused_.push_back(object); }
+    // Kernel lock released.
+    void Finish() {
+        for (unsigned i = 0; i < count_; ++i) Futex(&inline_[i]->state, FUTEX_WAKE, 1, nullptr);
+        for (Waiter* waiter : more_) Futex(&waiter->state, FUTEX_WAKE, 1, nullptr);
+        for (KernelObject* object : unused_) delete object;
+        count_ = 0;
+        more_.clear();
+        unused_.clear();
+    }
+
+private:
+    static constexpr unsigned kInline = 8;
+    Waiter* inline_[kInline];
+    unsigned count_ = 0;
+    std::vector<Waiter*> more_;
+    std::vector<KernelObject*> unused_;
+};
+
+bool IsUnused(const KernelObject* object) { return object->handles == 0 && object->holds == 0; }
+
+// Kernel lock held.
+void Register(Waiter* waiter) {
+    for (DWORD i = 0; i < waiter->count; ++i) {
+        waiter->objects[i]->waiters.push_back(waiter);
+        ++waiter->objects[i]->holds;
+    }
+}
+
+// Kernel lock held.
+void Unregister(Waiter* waiter, Aftermath& after) {
+    for (DWORD i = 0; i < waiter->count; ++i) {
+        KernelObject* object = waiter->objects[i];
+        std::vector<Waiter*>& list = object->waiters;
+        list.erase(std::remove(list.begin(), list.end(), waiter), list.end());
+        if (--object->holds == 0 && IsUnused(object)) after.Delete(object);
+    }
+}
+
+bool TryTake(const HANDLE* objects, DWORD count, bool all, DWORD me, DWORD* result);
+
+// The object may have become signalled: completes, oldest first, every wait on it that can
+// now be satisfied. Kernel lock held.
+void CompleteWaits(KernelObject* object, Aftermath& after) {
+    std::vector<Waiter*>& list = object->waiters;
+    for (size_t i = 0; i < list.size();) {
+        Waiter* waiter = list[i];
+        DWORD result;
+        if (!TryTake(waiter->objects, waiter->count, waiter->all, waiter->thread, &result)) {
+            ++i;
+            continue;
+        }
+        waiter->result = result;
+        Unregister(waiter, after);  // takes it out of list too: i is the next one now
+        if (waiter->state.exchange(Waiter::kDone, std::memory_order_acq_rel) == Waiter::kSleeping)
+            after.Wake(waiter);
+    }
 }
 
 // The object behind an open handle, or null (last error set). Kernel lock held.
@@ -166,19 +325,17 @@ T* LookupAs(HANDLE handle, Kind kind) {
 }
 
 HANDLE Publish(KernelObject* object) {
-    std::lock_guard<std::mutex> guard(TheKernel().lock);
+    std::lock_guard guard(TheKernel().lock);
     TheKernel().open.insert(object);
     return object;
 }
-
-bool IsUnused(const KernelObject* object) { return object->handles == 0 && object->holds == 0; }
 
 void* RunThread(void* argument) {
     Thread* thread = static_cast<Thread*>(argument);
     GetCurrentThreadId();
     currentThread = thread;
     {
-        std::lock_guard<std::mutex> guard(TheKernel().lock);
+        std::lock_guard guard(TheKernel().lock);
         thread->tid = gettid();
         errno = 0;
         int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(thread->tid));
@@ -187,16 +344,15 @@ void* RunThread(void* argument) {
         thread->startedChanged.notify_all();
     }
     DWORD code = thread->proc(thread->param);
-    bool unused;
+    Aftermath after;
     {
-        std::lock_guard<std::mutex> guard(TheKernel().lock);
+        std::lock_guard guard(TheKernel().lock);
         thread->exitCode = code;
         thread->ended = true;
-        WakeWaiters(thread);
-        --thread->holds;
-        unused = IsUnused(thread);
+        CompleteWaits(thread, after);
+        if (--thread->holds == 0 && IsUnused(thread)) after.Delete(thread);
     }
-    if (unused) delete thread;
+    after.Finish();
     return nullptr;
 }
 
@@ -218,6 +374,15 @@ bool TryTake(const HANDLE* objects, DWORD count, bool all, DWORD me, DWORD* resu
     return false;
 }
 
+timespec ToTimespec(std::chrono::steady_clock::time_point when) {
+    const auto ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
+    timespec t;
+    t.tv_sec = static_cast<time_t>(ns / 1000000000);
+    t.tv_nsec = static_cast<long>(ns % 1000000000);
+    return t;
+}
+
 DWORD WaitForObjects(DWORD count, const HANDLE* objects, bool all, DWORD milliseconds) {
     if (count == 0 || count > MAXIMUM_WAIT_OBJECTS || !objects) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -227,49 +392,62 @@ DWORD WaitForObjects(DWORD count, const HANDLE* objects, bool all, DWORD millise
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
     const DWORD me = GetCurrentThreadId();
     Kernel& kernel = TheKernel();
-    std::unique_lock<std::mutex> lock(kernel.lock);
-    for (DWORD i = 0; i < count; ++i) {
-        if (!Lookup(objects[i])) return WAIT_FAILED;
-        if (objects[i]->kind == Kind::kRemoteEvent) {
-            SetLastError(ERROR_INVALID_HANDLE);  // only its owner can wait for it
-            return WAIT_FAILED;
-        }
-        if (all && std::find(objects, objects + i, objects[i]) != objects + i) {
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return WAIT_FAILED;
-        }
-    }
-    Waiter waiter;
-    bool registered = false;
-    DWORD result;
-    for (;;) {
-        if (TryTake(objects, count, all, me, &result)) break;
-        if (milliseconds == 0 || (milliseconds != INFINITE && Clock::now() >= deadline)) {
-            result = WAIT_TIMEOUT;
-            break;
-        }
-        if (!registered) {
-            for (DWORD i = 0; i < count; ++i) {
-                objects[i]->waiters.push_back(&waiter);
-                ++objects[i]->holds;
-            }
-            registered = true;
-        }
-        if (milliseconds == INFINITE)
-            waiter.wake.wait(lock);
-        else
-            waiter.wake.wait_until(lock, deadline);
-    }
-    std::vector<KernelObject*> unused;
-    if (registered) {
+    Waiter* waiter;
+    {
+        std::lock_guard guard(kernel.lock);
         for (DWORD i = 0; i < count; ++i) {
-            std::vector<Waiter*>& list = objects[i]->waiters;
-            list.erase(std::remove(list.begin(), list.end(), &waiter), list.end());
-            if (--objects[i]->holds == 0 && IsUnused(objects[i])) unused.push_back(objects[i]);
+            if (!Lookup(objects[i])) return WAIT_FAILED;
+            if (objects[i]->kind == Kind::kRemoteEvent) {
+                SetLastError(ERROR_INVALID_HANDLE);  // only its owner can wait for it
+                return WAIT_FAILED;
+            }
+            if (all && std::find(objects, objects + i, objects[i]) != objects + i) {
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return WAIT_FAILED;
+            }
+        }
+        DWORD result;
+        if (TryTake(objects, count, all, me, &result)) return result;
+        if (milliseconds == 0) return WAIT_TIMEOUT;
+        waiter = CallingWaiter();
+        waiter->objects = objects;
+        waiter->count = count;
+        waiter->all = all;
+        waiter->thread = me;
+        waiter->result = WAIT_TIMEOUT;
+        waiter->state.store(Waiter::kWaiting, std::memory_order_relaxed);
+        Register(waiter);
+    }
+    std::atomic<uint32_t>& state = waiter->state;
+    int spun = 0;
+    while (spun < waiter->spinRounds && state.load(std::memory_order_acquire) == Waiter::kWaiting) {
+        CpuRelax();
+        ++spun;
+    }
+    uint32_t expected = Waiter::kWaiting;
+    const bool sleeps =
+        state.compare_exchange_strong(expected, Waiter::kSleeping, std::memory_order_acq_rel);
+    const int rounds = waiter->spinRounds;
+    waiter->spinRounds = sleeps ? std::max(kMinSpinRounds, rounds - rounds / 8)
+                                : std::min(kMaxSpinRounds, std::max(rounds, spun * 2));
+    if (sleeps) {
+        const timespec until = ToTimespec(deadline);
+        while (state.load(std::memory_order_acquire) == Waiter::kSleeping) {
+            if (milliseconds != INFINITE && Clock::now() >= deadline) break;
+            Futex(&state, FUTEX_WAIT_BITSET, Waiter::kSleeping,
+                  milliseconds == INFINITE ? nullptr : &until);
         }
     }
-    lock.unlock();
-    for (KernelObject* object : unused) delete object;
+    // Timed out, unless the wait completes right now: only the lock can tell.
+    if (state.load(std::memory_order_acquire) != Waiter::kDone) {
+        Aftermath after;  // finishes after the lock is released: deleting an event may wait
+                          // for its listener, which takes the lock
+        std::lock_guard guard(kernel.lock);
+        if (state.load(std::memory_order_relaxed) != Waiter::kDone) Unregister(waiter, after);
+    }
+    // The completing thread wrote the result before it marked the wait done.
+    const DWORD result = waiter->result;
+    state.store(Waiter::kIdle, std::memory_order_relaxed);
     return result;
 }
 
@@ -277,13 +455,14 @@ DWORD WaitForObjects(DWORD count, const HANDLE* objects, bool all, DWORD millise
 BOOL ChangeEvent(HANDLE handle, bool set) {
     std::u16string remoteName;
     {
-        std::lock_guard<std::mutex> guard(TheKernel().lock);
+        Aftermath after;
+        std::lock_guard guard(TheKernel().lock);
         KernelObject* object = Lookup(handle);
         if (!object) return FALSE;
         if (object->kind == Kind::kEvent) {
             Event* event = static_cast<Event*>(object);
             event->set = set;
-            if (set) WakeWaiters(event);
+            if (set) CompleteWaits(event, after);
             return TRUE;
         }
         if (object->kind != Kind::kRemoteEvent) {
@@ -310,9 +489,9 @@ HANDLE ReopenLocalEvent(const std::u16string& name) {
 
 HANDLE CreateNamedEvent(bool manualReset, bool initialState, const std::u16string& name) {
     Kernel& kernel = TheKernel();
-    std::lock_guard<std::mutex> nameGuard(kernel.namedLock);
+    std::lock_guard nameGuard(kernel.namedLock);
     {
-        std::lock_guard<std::mutex> guard(kernel.lock);
+        std::lock_guard guard(kernel.lock);
         if (HANDLE existing = ReopenLocalEvent(name)) {
             SetLastError(ERROR_ALREADY_EXISTS);
             return existing;
@@ -322,9 +501,10 @@ HANDLE CreateNamedEvent(bool manualReset, bool initialState, const std::u16strin
     event->name = name;
     Event* target = event.get();
     auto onRequest = [target](NamedEventChannel::Request request) {
-        std::lock_guard<std::mutex> guard(TheKernel().lock);
+        Aftermath after;
+        std::lock_guard guard(TheKernel().lock);
         target->set = request == NamedEventChannel::kSet;
-        if (target->set) WakeWaiters(target);
+        if (target->set) CompleteWaits(target, after);
     };
     switch (NamedEventChannel::Bind(name, onRequest, &event->channel)) {
         case NamedEventChannel::BindResult::kTaken:
@@ -335,7 +515,7 @@ HANDLE CreateNamedEvent(bool manualReset, bool initialState, const std::u16strin
             // Without a channel the name still works inside this process.
             break;
     }
-    std::lock_guard<std::mutex> guard(kernel.lock);
+    std::lock_guard guard(kernel.lock);
     kernel.named[name] = target;
     kernel.open.insert(target);
     event.release();
@@ -366,7 +546,7 @@ HANDLE CreateThread(ThreadProc proc, void* param) {
     pthread_t id;
     int err = pthread_create(&id, &attributes, RunThread, thread);
     pthread_attr_destroy(&attributes);
-    std::unique_lock<std::mutex> lock(TheKernel().lock);
+    std::unique_lock lock(TheKernel().lock);
     if (err != 0) {
         TheKernel().open.erase(thread);
         lock.unlock();
@@ -380,7 +560,7 @@ HANDLE CreateThread(ThreadProc proc, void* param) {
 }
 
 BOOL SetThreadPriority(HANDLE handle, int priority) {
-    std::lock_guard<std::mutex> guard(TheKernel().lock);
+    std::lock_guard guard(TheKernel().lock);
     Thread* thread = LookupAs<Thread>(handle, Kind::kThread);
     if (!thread) return FALSE;
     if (thread->ended) return TRUE;
@@ -398,13 +578,13 @@ BOOL SetThreadPriority(HANDLE handle, int priority) {
 }
 
 int GetThreadPriority(HANDLE handle) {
-    std::lock_guard<std::mutex> guard(TheKernel().lock);
+    std::lock_guard guard(TheKernel().lock);
     Thread* thread = LookupAs<Thread>(handle, Kind::kThread);
     return thread ? thread->priority : THREAD_PRIORITY_NORMAL;
 }
 
 BOOL GetExitCodeThread(HANDLE handle, DWORD* code) {
-    std::lock_guard<std::mutex> guard(TheKernel().lock);
+    std::lock_guard guard(TheKernel().lock);
     Thread* thread = LookupAs<Thread>(handle, Kind::kThread);
     if (!thread) return FALSE;
     if (code) *code = thread->exitCode;
@@ -423,9 +603,9 @@ HANDLE OpenEventW(const char16_t* name) {
         return nullptr;
     }
     Kernel& kernel = TheKernel();
-    std::lock_guard<std::mutex> nameGuard(kernel.namedLock);
+    std::lock_guard nameGuard(kernel.namedLock);
     {
-        std::lock_guard<std::mutex> guard(kernel.lock);
+        std::lock_guard guard(kernel.lock);
         if (HANDLE existing = ReopenLocalEvent(name)) return existing;
     }
     if (!NamedEventChannel::Exists(name)) {
@@ -448,7 +628,8 @@ HANDLE CreateSemaphoreW(LONG initialCount, LONG maximumCount) {
 }
 
 BOOL ReleaseSemaphore(HANDLE handle, LONG releaseCount, LONG* previousCount) {
-    std::lock_guard<std::mutex> guard(TheKernel().lock);
+    Aftermath after;
+    std::lock_guard guard(TheKernel().lock);
     Semaphore* semaphore = LookupAs<Semaphore>(handle, Kind::kSemaphore);
     if (!semaphore) return FALSE;
     if (releaseCount <= 0) {
@@ -461,7 +642,7 @@ BOOL ReleaseSemaphore(HANDLE handle, LONG releaseCount, LONG* previousCount) {
     }
     if (previousCount) *previousCount = semaphore->count;
     semaphore->count += releaseCount;
-    WakeWaiters(semaphore);
+    CompleteWaits(semaphore, after);
     return TRUE;
 }
 
@@ -472,7 +653,8 @@ HANDLE CreateMutexW(BOOL initialOwner) {
 }
 
 BOOL ReleaseMutex(HANDLE handle) {
-    std::lock_guard<std::mutex> guard(TheKernel().lock);
+    Aftermath after;
+    std::lock_guard guard(TheKernel().lock);
     Mutex* mutex = LookupAs<Mutex>(handle, Kind::kMutex);
     if (!mutex) return FALSE;
     if (mutex->owner != GetCurrentThreadId()) {
@@ -481,7 +663,7 @@ BOOL ReleaseMutex(HANDLE handle) {
     }
     if (--mutex->recursion == 0) {
         mutex->owner = 0;
-        WakeWaiters(mutex);
+        CompleteWaits(mutex, after);
     }
     return TRUE;
 }
@@ -498,7 +680,7 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll,
 BOOL CloseHandle(HANDLE handle) {
     if (handle == kCurrentThread) return TRUE;
     Kernel& kernel = TheKernel();
-    std::unique_lock<std::mutex> lock(kernel.lock);
+    std::unique_lock lock(kernel.lock);
     KernelObject* object = Lookup(handle);
     if (!object) return FALSE;
     if (--object->handles > 0) return TRUE;

@@ -2,6 +2,11 @@
 // choice of device.
 #include "platform/WaveOut.h"
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -102,6 +107,55 @@ void WaveQueue::Clear() {
 
 }  // namespace wave
 
+namespace {
+
+// The completion thread's sleep: a futex word that every notification bumps. The thread
+// sleeps with the queue's mutex released, so a notifier can wake it after releasing the
+// mutex too, and the woken thread does not have to queue for it; a notification costs a
+// system call only while the thread sleeps.
+class CompletionWakeup {
+public:
+    // Mutex held, just before sleeping: the value Sleep waits on.
+    uint32_t Prepare() {
+        sleeping_ = true;
+        return sequence_.load(std::memory_order_relaxed);
+    }
+    // Mutex released: until a notification after Prepare, or until the deadline.
+    void Sleep(uint32_t prepared, Clock::time_point until) {
+        timespec deadline;
+        const bool timed = until != Clock::time_point::max();
+        if (timed) {
+            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                until.time_since_epoch()).count();
+            deadline.tv_sec = static_cast<time_t>(ns / 1000000000);
+            deadline.tv_nsec = static_cast<long>(ns % 1000000000);
+        }
+        syscall(SYS_futex, reinterpret_cast<uint32_t*>(&sequence_),
+                FUTEX_WAIT_BITSET | FUTEX_PRIVATE_FLAG, prepared, timed ? &deadline : nullptr,
+                nullptr, FUTEX_BITSET_MATCH_ANY);
+    }
+    // Mutex held, after sleeping.
+    void Settle() { sleeping_ = false; }
+    // Mutex held: whether the thread sleeps and Wake must follow.
+    bool Notify() {
+        if (!sleeping_) return false;  // awake, it looks at the queue before it sleeps again
+        sleeping_ = false;
+        sequence_.fetch_add(1, std::memory_order_relaxed);
+        return true;
+    }
+    // Mutex held or not.
+    void Wake() {
+        syscall(SYS_futex, reinterpret_cast<uint32_t*>(&sequence_), FUTEX_WAKE | FUTEX_PRIVATE_FLAG,
+                1, nullptr, nullptr, 0);
+    }
+
+private:
+    std::atomic<uint32_t> sequence_{0};
+    bool sleeping_ = false;
+};
+
+}  // namespace
+
 // One open output. The completion thread hands finished blocks back through the
 // callback, one at a time and never with the mutex held.
 struct WaveOutDevice {
@@ -112,7 +166,7 @@ struct WaveOutDevice {
     WaveOutProc callback = nullptr;
     DWORD_PTR instance = 0;
 
-    std::condition_variable wake;
+    CompletionWakeup wake;
     std::condition_variable returned;  // reset waits here for its blocks to come back
     WAVEHDR* doneHead = nullptr;        // finished blocks waiting for their callback
     WAVEHDR* doneTail = nullptr;
@@ -161,16 +215,15 @@ void WaveOutDevice::CompletionLoop() {
             continue;
         }
         if (closing) break;
-        if (queue.Front() && !paused) {
-            const auto when =
-                device->WhenHeard(wave::WaveQueue::EndFrame(queue.Front()), now);
-            if (when == Clock::time_point::max())
-                wake.wait(lock);
-            else
-                wake.wait_until(lock, when);
-        } else {
-            wake.wait(lock);
-        }
+        const Clock::time_point when =
+            queue.Front() && !paused
+                ? device->WhenHeard(wave::WaveQueue::EndFrame(queue.Front()), now)
+                : Clock::time_point::max();
+        const uint32_t prepared = wake.Prepare();
+        lock.unlock();
+        wake.Sleep(prepared, when);
+        lock.lock();
+        wake.Settle();
     }
 }
 
@@ -241,7 +294,10 @@ bool ReadFormat(const WAVEFORMATEX* fmt, wave::PcmFormat* out) {
     return true;
 }
 
-void WakeCompletions(void* arg) { static_cast<WaveOutDevice*>(arg)->wake.notify_one(); }
+void WakeCompletions(void* arg) {
+    WaveOutDevice* out = static_cast<WaveOutDevice*>(arg);
+    if (out->wake.Notify()) out->wake.Wake();
+}
 
 // Opens the chosen device for the queue; MMSYSERR_* on failure.
 MMRESULT OpenDevice(WaveOutDevice& out) {
@@ -331,7 +387,11 @@ MMRESULT waveOutClose(HWAVEOUT hwo) {
         g_handles.erase(std::find(g_handles.begin(), g_handles.end(), d));
     }
     d->device->Stop();
-    d->wake.notify_all();
+    {
+        std::lock_guard lock(d->queue.mutex);
+        d->wake.Notify();
+    }
+    d->wake.Wake();
     d->completions.join();
     delete d;
     return MMSYSERR_NOERROR;
@@ -360,16 +420,20 @@ MMRESULT waveOutWrite(HWAVEOUT hwo, WAVEHDR* header, UINT size) {
     WaveOutDevice* d = Lookup(hwo);
     if (!d) return MMSYSERR_INVALHANDLE;
     if (!header || size < sizeof(WAVEHDR)) return MMSYSERR_INVALPARAM;
-    std::lock_guard lock(d->queue.mutex);
-    if (!(header->dwFlags & WHDR_PREPARED)) return WAVERR_UNPREPARED;
-    if (header->dwFlags & WHDR_INQUEUE) return WAVERR_STILLPLAYING;
-    header->dwFlags = (header->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
-    d->device->OnWrite(d->queue.Queued(), Clock::now());
-    const bool wasEmpty = d->queue.Front() == nullptr;
-    d->queue.Append(header);
-    // The completion thread sleeps until the front block is heard; only a new front
-    // changes that.
-    if (wasEmpty) d->wake.notify_one();
+    bool wake = false;
+    {
+        std::lock_guard lock(d->queue.mutex);
+        if (!(header->dwFlags & WHDR_PREPARED)) return WAVERR_UNPREPARED;
+        if (header->dwFlags & WHDR_INQUEUE) return WAVERR_STILLPLAYING;
+        header->dwFlags = (header->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
+        d->device->OnWrite(d->queue.Queued(), Clock::now());
+        const bool wasEmpty = d->queue.Front() == nullptr;
+        d->queue.Append(header);
+        // The completion thread sleeps until the front block is heard; only a new front
+        // changes that.
+        if (wasEmpty) wake = d->wake.Notify();
+    }
+    if (wake) d->wake.Wake();
     return MMSYSERR_NOERROR;
 }
 
@@ -387,12 +451,16 @@ MMRESULT waveOutPause(HWAVEOUT hwo) {
 MMRESULT waveOutRestart(HWAVEOUT hwo) {
     WaveOutDevice* d = Lookup(hwo);
     if (!d) return MMSYSERR_INVALHANDLE;
-    std::lock_guard lock(d->queue.mutex);
-    if (d->paused) {
-        d->paused = false;
-        d->device->OnRestart(Clock::now());
-        d->wake.notify_one();
+    bool wake = false;
+    {
+        std::lock_guard lock(d->queue.mutex);
+        if (d->paused) {
+            d->paused = false;
+            d->device->OnRestart(Clock::now());
+            wake = d->wake.Notify();
+        }
     }
+    if (wake) d->wake.Wake();
     return MMSYSERR_NOERROR;
 }
 
@@ -405,7 +473,7 @@ MMRESULT waveOutReset(HWAVEOUT hwo) {
     // A reset also ends a pause: the next block written plays at once.
     d->paused = false;
     d->device->OnReset(Clock::now());
-    d->wake.notify_one();
+    if (d->wake.Notify()) d->wake.Wake();
     // The completion thread itself must not wait for itself.
     if (std::this_thread::get_id() != d->completions.get_id())
         d->returned.wait(lock, [d] { return !d->doneHead && !d->inCallback; });
