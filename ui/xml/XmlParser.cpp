@@ -51,7 +51,13 @@ private:
 
 int32_t TreeBuilder::Build() {
     int32_t first = 0;
+    const char16_t* text = text_.data();
+    const size_t n = text_.size();
     for (;;) {
+        // White space and character data get no records and are never in error, and a run
+        // of such nodes always ends at the next "<" (or the end): skip the run in one search.
+        size_t at = static_cast<size_t>(scan_.position);
+        if (at < n && text[at] != u'<') scan_.position = static_cast<int32_t>(FindUnit(text, at, n, u'<'));
         int32_t kind = scanning::NodeScanner(scan_, token_).Scan();
         if (kind == kEndOfText) break;
         switch (kind) {
