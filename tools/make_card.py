@@ -67,8 +67,8 @@ TRACKS = [
 ]
 
 
-def make(out, track):
-    folder, name, title, artist, album, seconds, stereo, melody, bass, beat = track
+def make(out, entry):
+    folder, name, title, artist, album, seconds, stereo, melody, bass, beat = entry
     os.makedirs(os.path.join(out, folder), exist_ok=True)
     path = os.path.join(out, folder, name)
     expr = track(melody, bass, beat, seconds, stereo)
@@ -91,8 +91,8 @@ def main():
         sys.stderr.write("usage: make_card.py OUTPUT_FOLDER\n")
         return 2
     out = sys.argv[1]
-    for track in TRACKS:
-        make(out, track)
+    for entry in TRACKS:
+        make(out, entry)
     with open(os.path.join(out, "Music", "说明.txt"), "w", encoding="utf-8") as f:
         f.write("Not a track: the file list shows playable files only.\n")
     return 0
