@@ -41,6 +41,7 @@ enum class Kind { kEvent, kSemaphore, kMutex, kThread, kRemoteEvent };
 // One round is a pause instruction, some ten nanoseconds.
 constexpr int kMinSpinRounds = 16;
 constexpr int kMaxSpinRounds = 1024;
+constexpr std::chrono::microseconds kShortSleep{30};
 
 // A thread's part in a wait. One per thread, reused by all its waits and never freed: the
 // thread that completed a wait may still wake the waiter just after that wait returned,
@@ -428,15 +429,20 @@ DWORD WaitForObjects(DWORD count, const HANDLE* objects, bool all, DWORD millise
     const bool sleeps =
         state.compare_exchange_strong(expected, Waiter::kSleeping, std::memory_order_acq_rel);
     const int rounds = waiter->spinRounds;
-    waiter->spinRounds = sleeps ? std::max(kMinSpinRounds, rounds - rounds / 8)
-                                : std::min(kMaxSpinRounds, std::max(rounds, spun * 2));
+    if (!sleeps) waiter->spinRounds = std::min(kMaxSpinRounds, std::max(rounds, spun * 2));
     if (sleeps) {
+        const Clock::time_point slept = Clock::now();
         const timespec until = ToTimespec(deadline);
         while (state.load(std::memory_order_acquire) == Waiter::kSleeping) {
             if (milliseconds != INFINITE && Clock::now() >= deadline) break;
             Futex(&state, FUTEX_WAIT_BITSET, Waiter::kSleeping,
                   milliseconds == INFINITE ? nullptr : &until);
         }
+        // A hand-off that came soon after the thread fell asleep would have been caught
+        // by spinning longer; one that took long shortens the next spin.
+        waiter->spinRounds = Clock::now() - slept < kShortSleep
+                                 ? kMaxSpinRounds
+                                 : std::max(kMinSpinRounds, rounds - rounds / 8);
     }
     // Timed out, unless the wait completes right now: only the lock can tell.
     if (state.load(std::memory_order_acquire) != Waiter::kDone) {
