@@ -34,25 +34,17 @@ void CList::Draw(DisplaySurface* frame) {
 
 int CList::OnMouse(UINT message, UINT, const POINT* point) {
   if (!enabled) return 0;
-  switch (message) {
-    case WM_LBUTTONDOWN:
-      rows.Press(*point);
-      return 1;
-    case WM_MOUSEMOVE:
-      rows.Drag(*point);
-      return 1;
-    case WM_LBUTTONUP:
-      if (rows.Release(*point, rect)) {
-        CallHandler(selectHandler);
-        Invalidate();
-      }
-      return 1;
-    case WM_LBUTTONDBLCLK:
-      CallHandler(activateHandler);
-      return 0;
-    default:
-      return 0;
+  if (message == WM_LBUTTONDBLCLK) {
+    CallHandler(activateHandler);
+    return 0;
   }
+  bool selectedRow = false;
+  if (!rows.OnPointer(message, *point, rect, &selectedRow)) return 0;
+  if (selectedRow) {
+    CallHandler(selectHandler);
+    Invalidate();
+  }
+  return 1;
 }
 
 void CList::LoadFolder(const char16_t* folder, const char16_t* const* extensions) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/Draw.h"
+#include "platform/Window.h"
 #include "platform/Text.h"
 #include "ui/controls/ControlMath.h"
 #include "ui/shell/Application.h"
@@ -133,6 +134,24 @@ bool RowList::PaintRows(HDC dc, int32_t indent) {
     if (textRect.left < textRect.right) DrawTextW(dc, entry.name.c_str(), -1, &textRect, 0);
   }
   return selectedCutOff;
+}
+
+bool RowList::OnPointer(UINT message, const POINT& point, const RECT& controlRect,
+                        bool* selectedRow) {
+  *selectedRow = false;
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      Press(point);
+      return true;
+    case WM_MOUSEMOVE:
+      Drag(point);
+      return true;
+    case WM_LBUTTONUP:
+      *selectedRow = Release(point, controlRect);
+      return true;
+    default:
+      return false;
+  }
 }
 
 void RowList::Press(const POINT& point) {

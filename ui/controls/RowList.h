@@ -46,10 +46,9 @@ class RowList {
   // has then scrolled one row further and wants to be drawn again on the next frame.
   bool Paint(DisplaySurface* frame, const RECT& controlRect, int32_t indent);
 
-  void Press(const POINT& point);
-  void Drag(const POINT& point);
-  // True when a tap selected another row.
-  bool Release(const POINT& point, const RECT& controlRect);
+  // Routes a press, drag or release on the rows: false for any other message. A release
+  // that was a tap on another row selects it and sets *selectedRow.
+  bool OnPointer(UINT message, const POINT& point, const RECT& controlRect, bool* selectedRow);
 
   // Removes every entry and the selection.
   void Clear();
@@ -77,6 +76,10 @@ class RowList {
   const RECT& TextArea() const { return textArea; }
 
  private:
+  void Press(const POINT& point);
+  void Drag(const POINT& point);
+  // True when a tap selected another row.
+  bool Release(const POINT& point, const RECT& controlRect);
   void PaintThumb();
   // Draws the visible rows; true when the selected row did not fit.
   bool PaintRows(HDC dc, int32_t indent);

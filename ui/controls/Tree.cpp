@@ -57,22 +57,13 @@ void CTree::Draw(DisplaySurface* frame) {
 
 int CTree::OnMouse(UINT message, UINT, const POINT* point) {
   if (!enabled) return 0;
-  switch (message) {
-    case WM_LBUTTONDOWN:
-      rows.Press(*point);
-      return 1;
-    case WM_MOUSEMOVE:
-      rows.Drag(*point);
-      return 1;
-    case WM_LBUTTONUP:
-      if (rows.Release(*point, rect)) {
-        CallHandler(selectHandler);
-        Invalidate();
-      }
-      return 1;
-    default:
-      return 0;
+  bool selectedRow = false;
+  if (!rows.OnPointer(message, *point, rect, &selectedRow)) return 0;
+  if (selectedRow) {
+    CallHandler(selectHandler);
+    Invalidate();
   }
+  return 1;
 }
 
 void CTree::SetRootPath(const char16_t* root) {
