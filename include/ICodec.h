@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "platform/DynLib.h"
-#include "platform/WaveFormat.h"
+#include "platform/system/DynLib.h"
+#include "platform/audio/WaveFormat.h"
 
 // One block of PCM memory owned by the host; Decode only writes into it.
 struct AudioBlock {

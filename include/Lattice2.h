@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "platform/Api.h"
-#include "platform/Display.h"
-#include "platform/Window.h"
+#include "platform/gdi/Display.h"
+#include "platform/window/Window.h"
 
 class CControl;
 

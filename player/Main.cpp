@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 #include "player/Player.h"
 
 int main() {

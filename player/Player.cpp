@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/Files.h"
-#include "platform/Paths.h"
-#include "platform/Text.h"
-#include "platform/WaveOut.h"
+#include "platform/files/Files.h"
+#include "platform/files/Paths.h"
+#include "platform/text/Text.h"
+#include "platform/audio/WaveOut.h"
 #include "player/SkinProblem.h"
 #include "player/SpectrumWindow.h"
 #include "player/TimeText.h"

@@ -10,7 +10,7 @@
 
 #include "AvPlug.h"
 #include "Lattice2.h"
-#include "player/PlaybackEngine.h"
+#include "player/engine/PlaybackEngine.h"
 
 class IButton;
 class ILabel;

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "platform/Files.h"
-#include "platform/Paths.h"
-#include "platform/Text.h"
+#include "platform/files/Files.h"
+#include "platform/files/Paths.h"
+#include "platform/text/Text.h"
 #include "ui/xml/XmlDocument.h"
 
 namespace {

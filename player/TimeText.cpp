@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 std::u16string MinutesSecondsText(uint32_t seconds) {
   char text[24];

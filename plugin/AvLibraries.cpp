@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 ModulePtr LoadLibraryByName(const char* fileName) {
   std::u16string name = Utf8ToUtf16(fileName);

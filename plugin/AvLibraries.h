@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/DynLib.h"
+#include "platform/system/DynLib.h"
 #include "plugin/AvApi.h"
 
 struct ModuleRelease {

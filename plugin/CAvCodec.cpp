@@ -4,8 +4,8 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/Paths.h"
-#include "platform/Text.h"
+#include "platform/files/Paths.h"
+#include "platform/text/Text.h"
 #include "plugin/PluginModule.h"
 #include "plugin/TagText.h"
 

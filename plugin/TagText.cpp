@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Files.h"
-#include "platform/Paths.h"
+#include "platform/files/Files.h"
+#include "platform/files/Paths.h"
 #include "tests/controls/ControlSkin.h"
 
 namespace {

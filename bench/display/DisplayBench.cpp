@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Display.h"
-#include "platform/Draw.h"
+#include "platform/gdi/Display.h"
+#include "platform/gdi/Draw.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Paths.h"
-#include "player/PlaybackEngine.h"
+#include "platform/files/Paths.h"
+#include "player/engine/PlaybackEngine.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/Kernel.h"
-#include "platform/Text.h"
+#include "platform/kernel/Kernel.h"
+#include "platform/text/Text.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/Paths.h"
-#include "platform/Text.h"
+#include "platform/files/Paths.h"
+#include "platform/text/Text.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "Lattice2.h"
 #include "bench/ui/BenchSkin.h"
-#include "platform/Display.h"
-#include "platform/Text.h"
-#include "platform/Window.h"
+#include "platform/gdi/Display.h"
+#include "platform/text/Text.h"
+#include "platform/window/Window.h"
 
 namespace {
 

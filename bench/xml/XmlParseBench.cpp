@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "ui/xml/XmlDocument.h"
 
 namespace {

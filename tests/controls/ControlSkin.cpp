@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/Draw.h"
-#include "platform/Paths.h"
+#include "platform/gdi/Draw.h"
+#include "platform/files/Paths.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Lattice2.h"
-#include "platform/Display.h"
+#include "platform/gdi/Display.h"
 #include "tests/ui/AppDriver.h"
 #include "tests/ui/SkinFixture.h"
 

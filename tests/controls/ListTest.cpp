@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Files.h"
-#include "platform/Paths.h"
-#include "platform/Text.h"
+#include "platform/files/Files.h"
+#include "platform/files/Paths.h"
+#include "platform/text/Text.h"
 #include "tests/controls/ControlSkin.h"
 
 namespace {

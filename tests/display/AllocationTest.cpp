@@ -8,7 +8,7 @@
 #include <new>
 
 #include "SurfaceFixture.h"
-#include "platform/Draw.h"
+#include "platform/gdi/Draw.h"
 
 namespace {
 std::atomic<long> gAllocations{0};

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "SurfaceFixture.h"
-#include "platform/Draw.h"
+#include "platform/gdi/Draw.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "PngRead.h"
 #include "SurfaceFixture.h"
 #include "WindowFixture.h"
-#include "platform/Display.h"
-#include "platform/Draw.h"
+#include "platform/gdi/Display.h"
+#include "platform/gdi/Draw.h"
 
 namespace {
 

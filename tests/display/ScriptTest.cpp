@@ -12,8 +12,8 @@
 #include "PngRead.h"
 #include "SurfaceFixture.h"
 #include "WindowFixture.h"
-#include "platform/Display.h"
-#include "platform/Kernel.h"
+#include "platform/gdi/Display.h"
+#include "platform/kernel/Kernel.h"
 
 namespace {
 

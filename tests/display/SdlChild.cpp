@@ -5,9 +5,9 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/Display.h"
-#include "platform/Kernel.h"
-#include "platform/Window.h"
+#include "platform/gdi/Display.h"
+#include "platform/kernel/Kernel.h"
+#include "platform/window/Window.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/Display.h"
+#include "platform/gdi/Display.h"
 
 inline std::unique_ptr<DisplaySurface> MakeSurface(DirectDraw& dd, int width, int height) {
   DDSURFACEDESC desc{};

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "SurfaceFixture.h"
-#include "platform/Display.h"
+#include "platform/gdi/Display.h"
 
 namespace {
 

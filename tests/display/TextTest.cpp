@@ -6,7 +6,7 @@
 #include <string>
 
 #include "SurfaceFixture.h"
-#include "platform/Draw.h"
+#include "platform/gdi/Draw.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <atomic>
 
-#include "platform/Kernel.h"
-#include "platform/Timer.h"
+#include "platform/kernel/Kernel.h"
+#include "platform/kernel/Timer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <deque>
 #include <vector>
 
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 struct MessageLog {
   std::vector<MSG> seen;

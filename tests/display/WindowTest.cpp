@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "WindowFixture.h"
-#include "platform/Errors.h"
-#include "platform/Kernel.h"
+#include "platform/system/Errors.h"
+#include "platform/kernel/Kernel.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "EngineFixtures.h"
-#include "platform/Files.h"
-#include "platform/Paths.h"
-#include "platform/Text.h"
-#include "player/CodecList.h"
+#include "platform/files/Files.h"
+#include "platform/files/Paths.h"
+#include "platform/text/Text.h"
+#include "player/engine/CodecList.h"
 
 namespace {
 

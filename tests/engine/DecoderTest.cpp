@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "EngineFixtures.h"
-#include "player/Decoder.h"
+#include "player/engine/Decoder.h"
 
 namespace {
 

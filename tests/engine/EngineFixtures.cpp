@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "ICodec.h"
-#include "platform/DynLib.h"
-#include "platform/Paths.h"
+#include "platform/system/DynLib.h"
+#include "platform/files/Paths.h"
 
 namespace enginetest {
 

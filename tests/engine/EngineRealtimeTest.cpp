@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "EngineFixtures.h"
-#include "player/PlaybackEngine.h"
+#include "player/engine/PlaybackEngine.h"
 
 namespace {
 

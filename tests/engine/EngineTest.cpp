@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "EngineFixtures.h"
-#include "platform/DynLib.h"
-#include "player/PlaybackEngine.h"
+#include "platform/system/DynLib.h"
+#include "player/engine/PlaybackEngine.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ICodec.h"
-#include "platform/DynLib.h"
+#include "platform/system/DynLib.h"
 
 #if defined(FAKE_MP3_ONLY)
 #define FAKE_EXTENSIONS u"mp3"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "EngineFixtures.h"
-#include "platform/WaveOut.h"
+#include "platform/audio/WaveOut.h"
 
 namespace {
 

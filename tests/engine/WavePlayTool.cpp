@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/Kernel.h"
-#include "platform/WaveOut.h"
+#include "platform/kernel/Kernel.h"
+#include "platform/audio/WaveOut.h"
 
 namespace {
 HANDLE g_done = nullptr;

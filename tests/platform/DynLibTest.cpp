@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/DynLib.h"
-#include "platform/Errors.h"
-#include "platform/Kernel.h"
-#include "platform/Paths.h"
+#include "platform/system/DynLib.h"
+#include "platform/system/Errors.h"
+#include "platform/kernel/Kernel.h"
+#include "platform/files/Paths.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Errors.h"
-#include "platform/Kernel.h"
+#include "platform/system/Errors.h"
+#include "platform/kernel/Kernel.h"
 
 namespace {
 

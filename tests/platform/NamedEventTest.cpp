@@ -5,9 +5,9 @@
 #include <string>
 
 #include "ChildProcess.h"
-#include "platform/Errors.h"
-#include "platform/Kernel.h"
-#include "platform/Text.h"
+#include "platform/system/Errors.h"
+#include "platform/kernel/Kernel.h"
+#include "platform/text/Text.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "ChildProcess.h"
-#include "platform/Errors.h"
-#include "platform/Files.h"
-#include "platform/Paths.h"
-#include "platform/Text.h"
+#include "platform/system/Errors.h"
+#include "platform/files/Files.h"
+#include "platform/files/Paths.h"
+#include "platform/text/Text.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Power.h"
+#include "platform/system/Power.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <regex>
 #include <sstream>
 
-#include "platform/Display.h"
-#include "platform/Draw.h"
+#include "platform/gdi/Display.h"
+#include "platform/gdi/Draw.h"
 
 namespace e2e {
 

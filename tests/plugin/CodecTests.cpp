@@ -7,8 +7,8 @@
 
 #include "PluginFixtures.h"
 #include "Sources.h"
-#include "platform/Paths.h"
-#include "platform/Text.h"
+#include "platform/files/Paths.h"
+#include "platform/text/Text.h"
 
 namespace {
 

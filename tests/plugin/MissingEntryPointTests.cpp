@@ -6,7 +6,7 @@
 
 #include "AvPlug.h"
 #include "PluginFixtures.h"
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 
 namespace {
 

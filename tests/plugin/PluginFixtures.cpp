@@ -8,7 +8,7 @@
 #include <fstream>
 #include <map>
 
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 
 PluginLibrary::PluginLibrary() {
   const std::u16string path = JoinPath(FolderOf(ModulePath()), u"libavplug.so");

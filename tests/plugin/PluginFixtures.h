@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ICodec.h"
-#include "platform/DynLib.h"
+#include "platform/system/DynLib.h"
 
 // libavplug.so from the program's folder, through LoadLibraryW and GetProcAddress.
 class PluginLibrary {

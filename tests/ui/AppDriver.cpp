@@ -5,8 +5,8 @@
 
 #include <unistd.h>
 
-#include "platform/Text.h"
-#include "platform/Window.h"
+#include "platform/text/Text.h"
+#include "platform/window/Window.h"
 #include "tests/ui/SkinFixture.h"
 
 namespace {

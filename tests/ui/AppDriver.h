@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "Lattice2.h"
-#include "platform/Display.h"
-#include "platform/Window.h"
+#include "platform/gdi/Display.h"
+#include "platform/window/Window.h"
 
 class AppDriver {
  public:

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "Lattice2.h"
-#include "platform/Display.h"
-#include "platform/Text.h"
-#include "platform/Window.h"
+#include "platform/gdi/Display.h"
+#include "platform/text/Text.h"
+#include "platform/window/Window.h"
 
 namespace {
 

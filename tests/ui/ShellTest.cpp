@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "Lattice2.h"
-#include "platform/Display.h"
-#include "platform/Kernel.h"
-#include "platform/Text.h"
-#include "platform/Window.h"
+#include "platform/gdi/Display.h"
+#include "platform/kernel/Kernel.h"
+#include "platform/text/Text.h"
+#include "platform/window/Window.h"
 #include "tests/ui/AppDriver.h"
 #include "tests/ui/BasicSkin.h"
 

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/Display.h"
-#include "platform/Paths.h"
-#include "platform/Text.h"
+#include "platform/gdi/Display.h"
+#include "platform/files/Paths.h"
+#include "platform/text/Text.h"
 
 bool WritePng(const std::string& hostPath, const RawPng& png) {
   FILE* file = std::fopen(hostPath.c_str(), "wb");

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Lattice2.h"
-#include "platform/Display.h"
+#include "platform/gdi/Display.h"
 #include "ui/shell/SkinValues.h"
 
 namespace {

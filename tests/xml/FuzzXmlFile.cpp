@@ -7,7 +7,7 @@
 #include <string>
 
 #include "FuzzWalk.h"
-#include "platform/Paths.h"
+#include "platform/files/Paths.h"
 #include "ui/xml/XmlTextFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Paths.h"
-#include "platform/Text.h"
+#include "platform/files/Paths.h"
+#include "platform/text/Text.h"
 #include "ui/xml/XmlDocument.h"
 #include "ui/xml/XmlEntities.h"
 

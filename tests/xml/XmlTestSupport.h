@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "ui/xml/ElementIndex.h"
 
 // Printable form of UTF-16 text for failure messages.

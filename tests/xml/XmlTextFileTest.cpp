@@ -7,8 +7,8 @@
 #include <string>
 
 #include "XmlTestSupport.h"
-#include "platform/Errors.h"
-#include "platform/Paths.h"
+#include "platform/system/Errors.h"
+#include "platform/files/Paths.h"
 #include "ui/xml/XmlDocument.h"
 #include "ui/xml/XmlTextFile.h"
 

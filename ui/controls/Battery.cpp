@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Power.h"
+#include "platform/system/Power.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ui/controls/Button.h"
 
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 void CButton::SetEnabled(int flag) {
   enabled = flag;

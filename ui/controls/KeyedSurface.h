@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "platform/Display.h"
-#include "platform/Draw.h"
+#include "platform/gdi/Display.h"
+#include "platform/gdi/Draw.h"
 #include "ui/shell/OwnedHandles.h"
 
 class CApplication;

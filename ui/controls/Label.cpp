@@ -1,7 +1,7 @@
 #include "ui/controls/Label.h"
 
-#include "platform/Draw.h"
-#include "platform/Window.h"
+#include "platform/gdi/Draw.h"
+#include "platform/window/Window.h"
 #include "ui/shell/SkinFont.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Lattice2.h"
-#include "platform/Display.h"
+#include "platform/gdi/Display.h"
 #include "ui/shell/ControlBase.h"
 #include "ui/shell/OwnedHandles.h"
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Files.h"
-#include "platform/Paths.h"
-#include "platform/Text.h"
+#include "platform/files/Files.h"
+#include "platform/files/Paths.h"
+#include "platform/text/Text.h"
 
 namespace {
 

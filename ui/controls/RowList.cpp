@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/Draw.h"
-#include "platform/Window.h"
-#include "platform/Text.h"
+#include "platform/gdi/Draw.h"
+#include "platform/window/Window.h"
+#include "platform/text/Text.h"
 #include "ui/controls/ControlMath.h"
 #include "ui/shell/Application.h"
 #include "ui/shell/Scene.h"

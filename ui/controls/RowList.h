@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Lattice2.h"
-#include "platform/Display.h"
+#include "platform/gdi/Display.h"
 #include "ui/controls/KeyedSurface.h"
 #include "ui/shell/OwnedHandles.h"
 #include "ui/shell/SkinValues.h"

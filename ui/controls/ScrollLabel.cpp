@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/Draw.h"
+#include "platform/gdi/Draw.h"
 #include "ui/controls/ControlMath.h"
 #include "ui/shell/SkinFont.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/Draw.h"
+#include "platform/gdi/Draw.h"
 #include "ui/controls/ControlMath.h"
 #include "ui/shell/OwnedHandles.h"
 

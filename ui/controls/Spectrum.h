@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Lattice2.h"
-#include "platform/Display.h"
+#include "platform/gdi/Display.h"
 #include "ui/shell/ControlBase.h"
 
 class CSpectrum final : public CControlBase<ISpectrum> {

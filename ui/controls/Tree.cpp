@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Files.h"
-#include "platform/Paths.h"
+#include "platform/files/Files.h"
+#include "platform/files/Paths.h"
 
 namespace {
 

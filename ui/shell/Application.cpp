@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/Draw.h"
-#include "platform/Paths.h"
+#include "platform/gdi/Draw.h"
+#include "platform/files/Paths.h"
 #include "ui/shell/Scene.h"
 
 namespace {

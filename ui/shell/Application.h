@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "Lattice2.h"
-#include "platform/Display.h"
-#include "platform/Kernel.h"
-#include "platform/Timer.h"
-#include "platform/Window.h"
+#include "platform/gdi/Display.h"
+#include "platform/kernel/Kernel.h"
+#include "platform/kernel/Timer.h"
+#include "platform/window/Window.h"
 #include "ui/shell/OwnedHandles.h"
 #include "ui/shell/SkinValues.h"
 #include "ui/xml/XmlDocument.h"

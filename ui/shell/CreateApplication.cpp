@@ -1,7 +1,7 @@
 // The one export of the library.
 #include "Lattice2.h"
-#include "platform/Errors.h"
-#include "platform/Kernel.h"
+#include "platform/system/Errors.h"
+#include "platform/kernel/Kernel.h"
 #include "ui/shell/Application.h"
 
 LATTICE2_EXPORT CLTUI2Application* CreateApplication(void* instance,

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/Draw.h"
-#include "platform/Kernel.h"
+#include "platform/gdi/Draw.h"
+#include "platform/kernel/Kernel.h"
 
 struct KernelHandleCloser {
   void operator()(KernelObject* handle) const { CloseHandle(handle); }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 #include "ui/shell/Application.h"
 #include "ui/shell/ControlFactory.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Lattice2.h"
-#include "platform/Display.h"
+#include "platform/gdi/Display.h"
 #include "ui/shell/SkinImage.h"
 
 class CApplication;

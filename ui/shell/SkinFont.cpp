@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/Draw.h"
+#include "platform/gdi/Draw.h"
 
 UniqueGdiObject CreateSkinFont(DisplaySurface* surface, std::u16string_view face, int32_t points) {
   int dotsPerInch = 96;

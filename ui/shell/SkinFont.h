@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/Display.h"
+#include "platform/gdi/Display.h"
 #include "ui/shell/OwnedHandles.h"
 
 // Height -(points * vertical dots per inch of surface / 72), rounded to nearest; the face

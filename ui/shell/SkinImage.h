@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Display.h"
+#include "platform/gdi/Display.h"
 
 class CApplication;
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/Api.h"
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 
 // A block of a skin image: the image's index and the block's left, top, right, bottom.
 // Drawing uses left and top only; controls read the size where they need it.

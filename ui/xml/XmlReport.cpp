@@ -1,6 +1,6 @@
 #include "ui/xml/XmlReport.h"
 
-#include "platform/Text.h"
+#include "platform/text/Text.h"
 #include "ui/xml/XmlEntities.h"
 
 namespace xml {

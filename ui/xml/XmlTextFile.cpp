@@ -6,9 +6,9 @@
 #include <limits>
 #include <vector>
 
-#include "platform/Errors.h"
-#include "platform/Files.h"
-#include "platform/Text.h"
+#include "platform/system/Errors.h"
+#include "platform/files/Files.h"
+#include "platform/text/Text.h"
 #include "ui/xml/XmlCharsets.h"
 #include "ui/xml/XmlReport.h"
 #include "ui/xml/XmlScanner.h"
