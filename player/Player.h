@@ -22,89 +22,89 @@ class IToolbar;
 class ISpectrum;
 
 class CPlayer {
- public:
-  // Creates the application; when another copy of the program runs, that copy is asked to
-  // show its window and this player is not created (IsCreated is false).
-  explicit CPlayer(HINSTANCE instance);
-  // Stops the engine and its threads, unloads the plug-ins, releases the application.
-  ~CPlayer();
-  CPlayer(const CPlayer&) = delete;
-  CPlayer& operator=(const CPlayer&) = delete;
+public:
+    // Creates the application; when another copy of the program runs, that copy is asked to
+    // show its window and this player is not created (IsCreated is false).
+    explicit CPlayer(HINSTANCE instance);
+    // Stops the engine and its threads, unloads the plug-ins, releases the application.
+    ~CPlayer();
+    CPlayer(const CPlayer&) = delete;
+    CPlayer& operator=(const CPlayer&) = delete;
 
-  bool IsCreated() const { return created_; }
-  // Loads "skin.xml", creates the engine and binds the eighteen named controls. false when
-  // the skin cannot be used; *problem then tells why, naming the skin file.
-  bool BindControls(std::string* problem);
-  // The application's loop; returns when "Exit" is pressed or the window is closed.
-  void Run();
+    bool IsCreated() const { return created_; }
+    // Loads "skin.xml", creates the engine and binds the eighteen named controls. false when
+    // the skin cannot be used; *problem then tells why, naming the skin file.
+    bool BindControls(std::string* problem);
+    // The application's loop; returns when "Exit" is pressed or the window is closed.
+    void Run();
 
- private:
-  struct ApplicationRelease {
-    void operator()(CLTUI2Application* application) const { application->Release(); }
-  };
-  struct FFTRelease {
-    void operator()(FFTContext* fft) const { FreeFFT(fft); }
-  };
+private:
+    struct ApplicationRelease {
+        void operator()(CLTUI2Application* application) const { application->Release(); }
+    };
+    struct FFTRelease {
+        void operator()(FFTContext* fft) const { FreeFFT(fft); }
+    };
 
-  // Handlers registered on the controls: Handler<&CPlayer::OnPlay> calls OnPlay on the
-  // player given as host context.
-  template <void (CPlayer::*Method)()>
-  static int Handler(void* host, CControl* control);
-  static int32_t OnUserMessage(void* host, UINT message, WPARAM wParam, LPARAM lParam);
+    // Handlers registered on the controls: Handler<&CPlayer::OnPlay> calls OnPlay on the
+    // player given as host context.
+    template <void (CPlayer::*Method)()>
+    static int Handler(void* host, CControl* control);
+    static int32_t OnUserMessage(void* host, UINT message, WPARAM wParam, LPARAM lParam);
 
-  bool LookUpControls(std::string* problem);
-  void RegisterHandlers();
+    bool LookUpControls(std::string* problem);
+    void RegisterHandlers();
 
-  // Transport, status and volume.
-  void PlayFile(std::u16string path);
-  void RefreshStatus();
-  void OnPlay();
-  void OnPause();
-  void OnStop();
-  void OnSeekTrack();
-  void OnSeekChange();
-  void OnVolume();
-  // Folder and file lists, play modes.
-  void OnFolderSelect();
-  void OnFileActivate();
-  void OnPlayMode();
-  void OnNext();
-  void OnPrev();
-  void PlayCurrentEntry();
-  // Spectrum feed.
-  void OnSpectrumFrame();
-  // Engine messages.
-  void OnPosition(uint32_t seconds, uint32_t length);
-  void OnTrackEnd();
-  void OnMinimize();
-  void OnExit();
+    // Transport, status and volume.
+    void PlayFile(std::u16string path);
+    void RefreshStatus();
+    void OnPlay();
+    void OnPause();
+    void OnStop();
+    void OnSeekTrack();
+    void OnSeekChange();
+    void OnVolume();
+    // Folder and file lists, play modes.
+    void OnFolderSelect();
+    void OnFileActivate();
+    void OnPlayMode();
+    void OnNext();
+    void OnPrev();
+    void PlayCurrentEntry();
+    // Spectrum feed.
+    void OnSpectrumFrame();
+    // Engine messages.
+    void OnPosition(uint32_t seconds, uint32_t length);
+    void OnTrackEnd();
+    void OnMinimize();
+    void OnExit();
 
-  std::unique_ptr<CLTUI2Application, ApplicationRelease> application_;
-  std::unique_ptr<CPlaybackEngine> engine_;
-  int32_t playMode_ = 2;
-  std::unique_ptr<FFTContext, FFTRelease> fft_;
-  int32_t bandCount_ = 0;
-  std::vector<int32_t> sampleBuffer_;  // 128 mixed frames, the FFT's input
-  std::vector<int32_t> bandBuffer_;    // bandCount levels, the FFT's output
-  bool created_ = false;
+    std::unique_ptr<CLTUI2Application, ApplicationRelease> application_;
+    std::unique_ptr<CPlaybackEngine> engine_;
+    int32_t playMode_ = 2;
+    std::unique_ptr<FFTContext, FFTRelease> fft_;
+    int32_t bandCount_ = 0;
+    std::vector<int32_t> sampleBuffer_;  // 128 mixed frames, the FFT's input
+    std::vector<int32_t> bandBuffer_;    // bandCount levels, the FFT's output
+    bool created_ = false;
 
-  // Borrowed from the application, looked up once.
-  IButton* minimize_ = nullptr;
-  IButton* exit_ = nullptr;
-  IDigitalLed* digitalLed_ = nullptr;
-  ILabel* stereo_ = nullptr;
-  ILabel* status_ = nullptr;
-  IHSlider* progress_ = nullptr;
-  ILabel* info_ = nullptr;
-  IButton* prev_ = nullptr;
-  IButton* play_ = nullptr;
-  IButton* pause_ = nullptr;
-  IButton* stop_ = nullptr;
-  IButton* next_ = nullptr;
-  CControl* mute_ = nullptr;
-  IHSlider* volume_ = nullptr;
-  ITree* directory_ = nullptr;
-  IList* file_ = nullptr;
-  IToolbar* playModeBar_ = nullptr;
-  ISpectrum* freqSpec_ = nullptr;
+    // Borrowed from the application, looked up once.
+    IButton* minimize_ = nullptr;
+    IButton* exit_ = nullptr;
+    IDigitalLed* digitalLed_ = nullptr;
+    ILabel* stereo_ = nullptr;
+    ILabel* status_ = nullptr;
+    IHSlider* progress_ = nullptr;
+    ILabel* info_ = nullptr;
+    IButton* prev_ = nullptr;
+    IButton* play_ = nullptr;
+    IButton* pause_ = nullptr;
+    IButton* stop_ = nullptr;
+    IButton* next_ = nullptr;
+    CControl* mute_ = nullptr;
+    IHSlider* volume_ = nullptr;
+    ITree* directory_ = nullptr;
+    IList* file_ = nullptr;
+    IToolbar* playModeBar_ = nullptr;
+    ISpectrum* freqSpec_ = nullptr;
 };

@@ -24,75 +24,75 @@ extern "C" {
 
 // Entry points per library, as X-lists of names.
 #define C2_AVFORMAT_ENTRY_POINTS(X) \
-  X(avformat_open_input)            \
-  X(avformat_find_stream_info)      \
-  X(av_read_frame)                  \
-  X(av_seek_frame)                  \
-  X(avformat_close_input)
+    X(avformat_open_input)          \
+    X(avformat_find_stream_info)    \
+    X(av_read_frame)                \
+    X(av_seek_frame)                \
+    X(avformat_close_input)
 
-#define C2_AVCODEC_ENTRY_POINTS(X) \
-  X(avcodec_find_decoder)          \
-  X(avcodec_alloc_context3)        \
-  X(avcodec_parameters_to_context) \
-  X(avcodec_open2)                 \
-  X(avcodec_send_packet)           \
-  X(avcodec_receive_frame)         \
-  X(avcodec_flush_buffers)         \
-  X(avcodec_free_context)          \
-  X(av_packet_alloc)               \
-  X(av_packet_unref)               \
-  X(av_packet_free)
+#define C2_AVCODEC_ENTRY_POINTS(X)   \
+    X(avcodec_find_decoder)          \
+    X(avcodec_alloc_context3)        \
+    X(avcodec_parameters_to_context) \
+    X(avcodec_open2)                 \
+    X(avcodec_send_packet)           \
+    X(avcodec_receive_frame)         \
+    X(avcodec_flush_buffers)         \
+    X(avcodec_free_context)          \
+    X(av_packet_alloc)               \
+    X(av_packet_unref)               \
+    X(av_packet_free)
 
 #define C2_AVUTIL_ENTRY_POINTS(X) \
-  X(av_dict_get)                  \
-  X(av_dict_set)                  \
-  X(av_dict_free)                 \
-  X(av_frame_alloc)               \
-  X(av_frame_unref)               \
-  X(av_frame_free)                \
-  X(av_channel_layout_default)    \
-  X(av_channel_layout_copy)       \
-  X(av_channel_layout_compare)    \
-  X(av_channel_layout_uninit)     \
-  X(av_log_set_level)               \
-  X(av_get_bytes_per_sample)        \
-  X(av_sample_fmt_is_planar)
+    X(av_dict_get)                \
+    X(av_dict_set)                \
+    X(av_dict_free)               \
+    X(av_frame_alloc)             \
+    X(av_frame_unref)             \
+    X(av_frame_free)              \
+    X(av_channel_layout_default)  \
+    X(av_channel_layout_copy)     \
+    X(av_channel_layout_compare)  \
+    X(av_channel_layout_uninit)   \
+    X(av_log_set_level)           \
+    X(av_get_bytes_per_sample)    \
+    X(av_sample_fmt_is_planar)
 
 #define C2_SWRESAMPLE_ENTRY_POINTS(X) \
-  X(swr_alloc_set_opts2)              \
-  X(swr_init)                         \
-  X(swr_convert)                      \
-  X(swr_get_out_samples)              \
-  X(swr_free)
+    X(swr_alloc_set_opts2)            \
+    X(swr_init)                       \
+    X(swr_convert)                    \
+    X(swr_get_out_samples)            \
+    X(swr_free)
 
 #define C2_ICONV_ENTRY_POINTS(X) \
-  X(iconv_open)                  \
-  X(iconv)                       \
-  X(iconv_close)
+    X(iconv_open)                \
+    X(iconv)                     \
+    X(iconv_close)
 
 #define C2_AV_ENTRY_POINT_FIELD(name) decltype(&::name) name = nullptr;
 
 struct AvApi {
-  C2_AVFORMAT_ENTRY_POINTS(C2_AV_ENTRY_POINT_FIELD)
-  C2_AVCODEC_ENTRY_POINTS(C2_AV_ENTRY_POINT_FIELD)
-  C2_AVUTIL_ENTRY_POINTS(C2_AV_ENTRY_POINT_FIELD)
-  C2_SWRESAMPLE_ENTRY_POINTS(C2_AV_ENTRY_POINT_FIELD)
-  C2_ICONV_ENTRY_POINTS(C2_AV_ENTRY_POINT_FIELD)
+    C2_AVFORMAT_ENTRY_POINTS(C2_AV_ENTRY_POINT_FIELD)
+    C2_AVCODEC_ENTRY_POINTS(C2_AV_ENTRY_POINT_FIELD)
+    C2_AVUTIL_ENTRY_POINTS(C2_AV_ENTRY_POINT_FIELD)
+    C2_SWRESAMPLE_ENTRY_POINTS(C2_AV_ENTRY_POINT_FIELD)
+    C2_ICONV_ENTRY_POINTS(C2_AV_ENTRY_POINT_FIELD)
 };
 
 // FFmpeg objects are released through a function taking the object's address; the
 // releasing entry point travels with the pointer.
 template <typename T>
 struct AvRelease {
-  void (*release)(T**) = nullptr;
-  void operator()(T* object) const {
-    if (release) release(&object);
-  }
+    void (*release)(T**) = nullptr;
+    void operator()(T* object) const {
+        if (release) release(&object);
+    }
 };
 template <typename T>
 using AvPtr = std::unique_ptr<T, AvRelease<T>>;
 
 template <typename T>
 AvPtr<T> MakeAvPtr(T* object, void (*release)(T**)) {
-  return AvPtr<T>(object, AvRelease<T>{release});
+    return AvPtr<T>(object, AvRelease<T>{release});
 }

@@ -8,7 +8,7 @@
 #include "plugin/AvApi.h"
 
 struct ModuleRelease {
-  void operator()(LoadedLibrary* module) const { FreeLibrary(module); }
+    void operator()(LoadedLibrary* module) const { FreeLibrary(module); }
 };
 using ModulePtr = std::unique_ptr<LoadedLibrary, ModuleRelease>;
 
@@ -16,23 +16,23 @@ using ModulePtr = std::unique_ptr<LoadedLibrary, ModuleRelease>;
 ModulePtr LoadLibraryByName(const char* fileName);
 
 class CAvLibraries {
- public:
-  // Null when a library or one of its entry points is missing (what did load is released).
-  static std::unique_ptr<CAvLibraries> Load();
+public:
+    // Null when a library or one of its entry points is missing (what did load is released).
+    static std::unique_ptr<CAvLibraries> Load();
 
-  const AvApi& api() const { return api_; }
+    const AvApi& api() const { return api_; }
 
- private:
-  CAvLibraries() = default;
-  bool LoadAll();
+private:
+    CAvLibraries() = default;
+    bool LoadAll();
 
-  // Released in reverse order of loading.
-  ModulePtr codec_;
-  ModulePtr format_;
-  ModulePtr util_;
-  ModulePtr resample_;
-  ModulePtr libc_;
-  AvApi api_;
+    // Released in reverse order of loading.
+    ModulePtr codec_;
+    ModulePtr format_;
+    ModulePtr util_;
+    ModulePtr resample_;
+    ModulePtr libc_;
+    AvApi api_;
 };
 
 // Sonames of the FFmpeg the plug-in was built against.

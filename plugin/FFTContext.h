@@ -8,18 +8,18 @@
 #include "plugin/AvLibraries.h"
 
 struct FFTContext {
-  // Null when the library, its entry points or the transform are missing.
-  static FFTContext* Create();
-  ~FFTContext();
+    // Null when the library, its entry points or the transform are missing.
+    static FFTContext* Create();
+    ~FFTContext();
 
-  // Levels of the lowest count bins; count is clamped to 0..128. Returns the levels written.
-  int32_t Calc(int32_t count, const int32_t* in, int32_t* out) const;
+    // Levels of the lowest count bins; count is clamped to 0..128. Returns the levels written.
+    int32_t Calc(int32_t count, const int32_t* in, int32_t* out) const;
 
-  ModulePtr util;
-  decltype(&::av_tx_init) txInit = nullptr;
-  decltype(&::av_tx_uninit) txUninit = nullptr;
-  AVTXContext* tx = nullptr;
-  av_tx_fn transform = nullptr;
+    ModulePtr util;
+    decltype(&::av_tx_init) txInit = nullptr;
+    decltype(&::av_tx_uninit) txUninit = nullptr;
+    AVTXContext* tx = nullptr;
+    av_tx_fn transform = nullptr;
 };
 
 // The level a bin of zero magnitude gets: below any level a nonzero bin can give.

@@ -1,6 +1,6 @@
 #include "plugin/PluginModule.h"
 
 HMODULE PluginModule() {
-  static const HMODULE self = ModuleOfAddress(reinterpret_cast<const void*>(&PluginModule));
-  return self;
+    static const HMODULE self = ModuleOfAddress(reinterpret_cast<const void*>(&PluginModule));
+    return self;
 }

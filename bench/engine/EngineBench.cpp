@@ -8,11 +8,11 @@
 // null device) and the engine at full speed.
 #include <time.h>
 
+#include <dirent.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -137,15 +137,16 @@ Result BareWakes(double seconds) {
 
 int Child(const std::string& mode, const std::string& file) {
     const std::u16string path = SystemPathOf(file);
-    const Result r = mode == "raw" ? RawDecode(path) : mode == "wakes" ? BareWakes(std::atof(file.c_str()))
-                                                                        : EnginePlay(path);
+    const Result r = mode == "raw"     ? RawDecode(path)
+                     : mode == "wakes" ? BareWakes(std::atof(file.c_str()))
+                                       : EnginePlay(path);
     std::printf("%.6f %.6f %.6f %.0f %.0f %.0f %.0f\n", r.audioSeconds, r.cpuSeconds, r.wallSeconds,
                 r.engineWakes, r.decodeWakes, r.blocks, r.switches);
     return r.audioSeconds > 0 ? 0 : 1;
 }
 
-bool Run(const std::string& env, const std::string& self, const std::string& mode,
-         const fs::path& file, Result* r) {
+bool Run(const std::string& env, const std::string& self, const std::string& mode, const fs::path& file,
+         Result* r) {
     const std::string command = env + " \"" + self + "\" --child " + mode + " \"" + file.string() + "\"";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return false;
@@ -162,9 +163,10 @@ int main(int argc, char** argv) {
     const std::string self = fs::canonical("/proc/self/exe").string();
     const fs::path dir = fs::temp_directory_path() / ("c2engine-bench-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    const std::string source = "-f lavfi -i \"sine=frequency=440:sample_rate=44100:duration=" +
-                               std::to_string(seconds) + "\" -f lavfi -i \"anoisesrc=color=pink:sample_rate=44100:amplitude=0.2:duration=" +
-                               std::to_string(seconds) + "\" -filter_complex amix=inputs=2 -ac 2 ";
+    const std::string source =
+        "-f lavfi -i \"sine=frequency=440:sample_rate=44100:duration=" + std::to_string(seconds) +
+        "\" -f lavfi -i \"anoisesrc=color=pink:sample_rate=44100:amplitude=0.2:duration=" +
+        std::to_string(seconds) + "\" -filter_complex amix=inputs=2 -ac 2 ";
     struct File {
         const char* name;
         const char* codec;
@@ -208,11 +210,12 @@ int main(int argc, char** argv) {
         const double blocksPerSecond = realtime.blocks / realtime.audioSeconds;
         // The engine loop wakes for each block and for each 100 ms time-out in between; the
         // decode loop once per block filled and once per time-out.
-        std::printf("%-11s wakes per audio second at speed 1: engine %.1f, decode %.1f "
-                    "(blocks %.1f, 100 ms time-outs at most 10); all threads slept %.1f times\n",
-                    f.name, realtime.engineWakes / realtime.audioSeconds,
-                    realtime.decodeWakes / realtime.audioSeconds, blocksPerSecond,
-                    realtime.switches / realtime.audioSeconds);
+        std::printf(
+            "%-11s wakes per audio second at speed 1: engine %.1f, decode %.1f "
+            "(blocks %.1f, 100 ms time-outs at most 10); all threads slept %.1f times\n",
+            f.name, realtime.engineWakes / realtime.audioSeconds,
+            realtime.decodeWakes / realtime.audioSeconds, blocksPerSecond,
+            realtime.switches / realtime.audioSeconds);
     }
     fs::remove_all(dir);
     return failures == 0 ? 0 : 1;

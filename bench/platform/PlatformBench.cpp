@@ -22,8 +22,8 @@ double Seconds(Clock::time_point start) {
 }
 
 void Report(const char* what, const char* unit, double ours, double peer) {
-    std::printf("%-34s ours %9.3f %s   peer %9.3f %s   ours/peer %.2f\n", what, ours, unit, peer,
-                unit, ours / peer);
+    std::printf("%-34s ours %9.3f %s   peer %9.3f %s   ours/peer %.2f\n", what, ours, unit, peer, unit,
+                ours / peer);
 }
 
 // A command and its acknowledgement between two threads, as the engine does.

@@ -19,17 +19,23 @@ constexpr int kRounds = 11;
 // A skin as the loader sees one: nested groups of controls with a few attributes each,
 // indentation, comments and some text.
 std::string SkinLikeDocument() {
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Skin Width=\"320\" Height=\"240\" FPSInterval=\"40\">\n";
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Skin Width=\"320\" Height=\"240\" "
+        "FPSInterval=\"40\">\n";
     for (int group = 0; out.size() < kTargetBytes; ++group) {
-        out += "  <!-- group " + std::to_string(group) + " -->\n  <Group Name=\"g" + std::to_string(group) + "\">\n";
+        out += "  <!-- group " + std::to_string(group) + " -->\n  <Group Name=\"g" + std::to_string(group) +
+               "\">\n";
         for (int i = 0; i < 8; ++i) {
             std::string n = std::to_string(i);
-            out += "    <Button Name=\"b" + n + "\" Rect=\"" + n + ",10,60,40\" NormalImage=\"0,0,0,50,30\" "
+            out += "    <Button Name=\"b" + n + "\" Rect=\"" + n +
+                   ",10,60,40\" NormalImage=\"0,0,0,50,30\" "
                    "DownImage=\"0,50,0,100,30\"/>\n";
-            out += "    <Label Name=\"l" + n + "\" Rect=\"0,0,100,20\" Color=\"#FFFFFF\" Align=\"center\">Title " + n +
-                   "</Label>\n";
+            out += "    <Label Name=\"l" + n +
+                   "\" Rect=\"0,0,100,20\" Color=\"#FFFFFF\" Align=\"center\">Title " + n + "</Label>\n";
         }
-        out += "    <List Name=\"File\" Rect=\"0,40,320,200\">\n      <Column Width=\"200\"/>\n      <Column Width=\"120\"/>\n    </List>\n";
+        out +=
+            "    <List Name=\"File\" Rect=\"0,40,320,200\">\n      <Column Width=\"200\"/>\n      <Column "
+            "Width=\"120\"/>\n    </List>\n";
         out += "  </Group>\n";
     }
     out += "</Skin>\n";
@@ -76,7 +82,9 @@ void Compare(const char* label, const std::string& utf8) {
     bool ok[3] = {};
     const std::function<void()> parses[3] = {
         [&] { ok[0] = doc.SetDocText(utf16.c_str()); },
-        [&] { ok[1] = fromUtf8.load_buffer(utf8.data(), utf8.size(), pugi::parse_default, pugi::encoding_utf8); },
+        [&] {
+            ok[1] = fromUtf8.load_buffer(utf8.data(), utf8.size(), pugi::parse_default, pugi::encoding_utf8);
+        },
         [&] {
             ok[2] = fromUtf16.load_buffer(utf16.data(), utf16.size() * sizeof(char16_t), pugi::parse_default,
                                           pugi::encoding_utf16_le);
@@ -85,20 +93,22 @@ void Compare(const char* label, const std::string& utf8) {
     double seconds[3];
     BestSeconds(parses, seconds);
     auto rate = [&](int k) { return megabytes / seconds[k]; };
-    std::printf("%-16s %5.1f MB  CXmlDocument %6.0f MB/s%s | pugixml from UTF-8 %6.0f MB/s%s, ratio %.2f"
-                " | pugixml from UTF-16 %6.0f MB/s%s, ratio %.2f\n",
-                label, megabytes, rate(0), ok[0] ? "" : " (not well-formed)", rate(1), ok[1] ? "" : " (failed)",
-                seconds[1] / seconds[0], rate(2), ok[2] ? "" : " (failed)", seconds[2] / seconds[0]);
+    std::printf(
+        "%-16s %5.1f MB  CXmlDocument %6.0f MB/s%s | pugixml from UTF-8 %6.0f MB/s%s, ratio %.2f"
+        " | pugixml from UTF-16 %6.0f MB/s%s, ratio %.2f\n",
+        label, megabytes, rate(0), ok[0] ? "" : " (not well-formed)", rate(1), ok[1] ? "" : " (failed)",
+        seconds[1] / seconds[0], rate(2), ok[2] ? "" : " (failed)", seconds[2] / seconds[0]);
 }
 
 }  // namespace
 
 int main() {
-    std::printf("Best of %d rounds; MB of the UTF-8 text (ASCII, so as many characters).\n"
-                "CXmlDocument: SetDocText from UTF-16 text, building the element index.\n"
-                "pugixml: default parse, from the same text as UTF-8 and as UTF-16 (little-endian).\n"
-                "ratio = CXmlDocument speed / pugixml speed.\n",
-                kRounds);
+    std::printf(
+        "Best of %d rounds; MB of the UTF-8 text (ASCII, so as many characters).\n"
+        "CXmlDocument: SetDocText from UTF-16 text, building the element index.\n"
+        "pugixml: default parse, from the same text as UTF-8 and as UTF-16 (little-endian).\n"
+        "ratio = CXmlDocument speed / pugixml speed.\n",
+        kRounds);
     Compare("skin-like", SkinLikeDocument());
     Compare("attribute-dense", AttributeDenseDocument());
     return 0;

@@ -35,7 +35,7 @@ public:
     size_t Pull(uint8_t* dst, size_t frames);
     WAVEHDR* Front() const { return head_; }
     WAVEHDR* PopFront();
-    void Clear();  // forgets every header and restarts the count at 0
+    void Clear();                                    // forgets every header and restarts the count at 0
     uint64_t Queued() const { return queued_; }      // frames written
     uint64_t Consumed() const { return consumed_; }  // frames pulled
     static uint64_t EndFrame(const WAVEHDR* header) { return header->reserved; }
@@ -55,15 +55,15 @@ private:
 class Device {
 public:
     virtual ~Device() = default;
-    virtual void Stop() = 0;  // not held; no Pull afterwards
+    virtual void Stop() = 0;                                  // not held; no Pull afterwards
     virtual uint64_t Heard(Clock::time_point now) const = 0;  // held
     // When Heard reaches frames, as far as the device can tell; max when it cannot.
     virtual Clock::time_point WhenHeard(uint64_t frames, Clock::time_point now) const = 0;  // held
-    virtual void Pump(Clock::time_point) {}  // held: the output's thread, on every wake
+    virtual void Pump(Clock::time_point) {}               // held: the output's thread, on every wake
     virtual void OnWrite(uint64_t, Clock::time_point) {}  // held: frames queued before
-    virtual void OnPause(Clock::time_point) {}    // held
-    virtual void OnRestart(Clock::time_point) {}  // held
-    virtual void OnReset(Clock::time_point) {}    // held, after the queue was cleared
+    virtual void OnPause(Clock::time_point) {}            // held
+    virtual void OnRestart(Clock::time_point) {}          // held
+    virtual void OnReset(Clock::time_point) {}            // held, after the queue was cleared
 };
 
 // The device volume, left level in the low 16 bits.
@@ -75,8 +75,8 @@ void ApplyVolume(uint8_t* samples, size_t frames, unsigned channels, DWORD volum
 // Sound through SDL2; null with a one-line reason when no sound device opens. SDL's
 // drivers without a sound card ("dummy", "disk") count only when virtualDrivers is set.
 // wake is called (queue mutex held) whenever the device has taken new frames.
-std::unique_ptr<Device> OpenSdlDevice(WaveQueue& queue, bool virtualDrivers,
-                                      void (*wake)(void*), void* wakeArg, std::string* reason);
+std::unique_ptr<Device> OpenSdlDevice(WaveQueue& queue, bool virtualDrivers, void (*wake)(void*),
+                                      void* wakeArg, std::string* reason);
 
 class WavSink;
 // Real-time pacing (speed times faster), writing what it plays to sink when there is one.

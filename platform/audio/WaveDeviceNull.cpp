@@ -36,8 +36,8 @@ public:
     void Pump(Clock::time_point now) override {
         const uint64_t heard = Heard(now);
         while (queue_.Consumed() < heard) {
-            const size_t want = static_cast<size_t>(
-                std::min<uint64_t>(heard - queue_.Consumed(), kScratchFrames));
+            const size_t want =
+                static_cast<size_t>(std::min<uint64_t>(heard - queue_.Consumed(), kScratchFrames));
             const size_t got = queue_.Pull(sink_ ? scratch_.data() : nullptr, want);
             if (got == 0) break;
             if (sink_) sink_->Write(scratch_.data(), got * queue_.Format().blockAlign);

@@ -44,8 +44,7 @@ public:
         const bool virtualDriver =
             !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0;
         if (virtualDriver && !virtualDrivers) {
-            *reason = std::string("SDL audio driver \"") + (driver ? driver : "") +
-                      "\" has no sound card";
+            *reason = std::string("SDL audio driver \"") + (driver ? driver : "") + "\" has no sound card";
             return false;
         }
         const PcmFormat& f = queue_.Format();
@@ -77,16 +76,15 @@ public:
 
     uint64_t Heard(Clock::time_point now) const override {
         const std::chrono::duration<double> since = now - pulledAt_;
-        const auto played = static_cast<uint64_t>(std::max(0.0, since.count()) *
-                                                  queue_.Format().rate);
+        const auto played = static_cast<uint64_t>(std::max(0.0, since.count()) * queue_.Format().rate);
         return heardBefore_ + std::min(pulled_, played);
     }
 
     Clock::time_point WhenHeard(uint64_t frames, Clock::time_point now) const override {
         if (frames <= heardBefore_) return now;
         if (frames > heardBefore_ + pulled_) return Clock::time_point::max();  // next pull
-        const std::chrono::duration<double> wait(
-            static_cast<double>(frames - heardBefore_) / queue_.Format().rate);
+        const std::chrono::duration<double> wait(static_cast<double>(frames - heardBefore_) /
+                                                 queue_.Format().rate);
         return pulledAt_ + std::chrono::ceil<Clock::duration>(wait) + Clock::duration(1);
     }
 
@@ -127,8 +125,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Device> OpenSdlDevice(WaveQueue& queue, bool virtualDrivers,
-                                      void (*wake)(void*), void* wakeArg, std::string* reason) {
+std::unique_ptr<Device> OpenSdlDevice(WaveQueue& queue, bool virtualDrivers, void (*wake)(void*),
+                                      void* wakeArg, std::string* reason) {
     auto device = std::make_unique<SdlDevice>(queue, wake, wakeArg);
     if (!device->Open(virtualDrivers, reason)) return nullptr;
     return device;

@@ -48,13 +48,13 @@ WavSink* WavSink::ForPath(const std::string& path) {
 
 bool WavSink::Begin(const PcmFormat& format) {
     std::lock_guard lock(mutex_);
-    if (fd_ >= 0 && format.channels == format_.channels && format.rate == format_.rate)
-        return true;
+    if (fd_ >= 0 && format.channels == format_.channels && format.rate == format_.rate) return true;
     if (fd_ >= 0) close(fd_);
     fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd_ < 0) {
-        std::fprintf(stderr, "Cadenza2: cannot write the WAV file %s (%s); set CADENZA2_AUDIO to "
-                             "a writable wav:PATH\n",
+        std::fprintf(stderr,
+                     "Cadenza2: cannot write the WAV file %s (%s); set CADENZA2_AUDIO to "
+                     "a writable wav:PATH\n",
                      path_.c_str(), std::strerror(errno));
         return false;
     }

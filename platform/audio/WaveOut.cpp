@@ -28,12 +28,13 @@ namespace {
 std::atomic<DWORD> g_deviceVolume{0xFFFFFFFFu};
 }  // namespace
 
-DWORD DeviceVolume() { return g_deviceVolume.load(std::memory_order_relaxed); }
+DWORD DeviceVolume() {
+    return g_deviceVolume.load(std::memory_order_relaxed);
+}
 
 void ApplyVolume(uint8_t* samples, size_t frames, unsigned channels, DWORD volume) {
     if (volume == 0xFFFFFFFFu) return;
-    const int32_t levels[2] = {static_cast<int32_t>(volume & 0xFFFF),
-                               static_cast<int32_t>(volume >> 16)};
+    const int32_t levels[2] = {static_cast<int32_t>(volume & 0xFFFF), static_cast<int32_t>(volume >> 16)};
     for (size_t f = 0; f < frames; ++f) {
         for (unsigned c = 0; c < channels; ++c) {
             uint8_t* p = samples + (f * channels + c) * 2;
@@ -88,8 +89,7 @@ WAVEHDR* WaveQueue::PopFront() {
     WAVEHDR* front = head_;
     if (!front) return nullptr;
     if (cursor_ == front) {  // returned before it was played out
-        consumed_ += (front->dwBufferLength / format_.blockAlign) -
-                     cursorOffset_ / format_.blockAlign;
+        consumed_ += (front->dwBufferLength / format_.blockAlign) - cursorOffset_ / format_.blockAlign;
         cursor_ = front->lpNext;
         cursorOffset_ = 0;
     }
@@ -125,14 +125,13 @@ public:
         timespec deadline;
         const bool timed = until != Clock::time_point::max();
         if (timed) {
-            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                until.time_since_epoch()).count();
+            const auto ns =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(until.time_since_epoch()).count();
             deadline.tv_sec = static_cast<time_t>(ns / 1000000000);
             deadline.tv_nsec = static_cast<long>(ns % 1000000000);
         }
-        syscall(SYS_futex, reinterpret_cast<uint32_t*>(&sequence_),
-                FUTEX_WAIT_BITSET | FUTEX_PRIVATE_FLAG, prepared, timed ? &deadline : nullptr,
-                nullptr, FUTEX_BITSET_MATCH_ANY);
+        syscall(SYS_futex, reinterpret_cast<uint32_t*>(&sequence_), FUTEX_WAIT_BITSET | FUTEX_PRIVATE_FLAG,
+                prepared, timed ? &deadline : nullptr, nullptr, FUTEX_BITSET_MATCH_ANY);
     }
     // Mutex held, after sleeping.
     void Settle() { sleeping_ = false; }
@@ -145,8 +144,8 @@ public:
     }
     // Mutex held or not.
     void Wake() {
-        syscall(SYS_futex, reinterpret_cast<uint32_t*>(&sequence_), FUTEX_WAKE | FUTEX_PRIVATE_FLAG,
-                1, nullptr, nullptr, 0);
+        syscall(SYS_futex, reinterpret_cast<uint32_t*>(&sequence_), FUTEX_WAKE | FUTEX_PRIVATE_FLAG, 1,
+                nullptr, nullptr, 0);
     }
 
 private:
@@ -168,7 +167,7 @@ struct WaveOutDevice {
 
     CompletionWakeup wake;
     std::condition_variable returned;  // reset waits here for its blocks to come back
-    WAVEHDR* doneHead = nullptr;        // finished blocks waiting for their callback
+    WAVEHDR* doneHead = nullptr;       // finished blocks waiting for their callback
     WAVEHDR* doneTail = nullptr;
     bool inCallback = false;
     bool paused = false;
@@ -201,24 +200,21 @@ void WaveOutDevice::CompletionLoop() {
         const auto now = Clock::now();
         device->Pump(now);
         const uint64_t heard = std::min(device->Heard(now), queue.Consumed());
-        while (queue.Front() && wave::WaveQueue::EndFrame(queue.Front()) <= heard)
-            PushDone(queue.PopFront());
+        while (queue.Front() && wave::WaveQueue::EndFrame(queue.Front()) <= heard) PushDone(queue.PopFront());
         if (WAVEHDR* h = PopDone()) {
             h->dwFlags = (h->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
             inCallback = true;
             lock.unlock();
-            if (callback)
-                callback(this, WOM_DONE, instance, reinterpret_cast<DWORD_PTR>(h), 0);
+            if (callback) callback(this, WOM_DONE, instance, reinterpret_cast<DWORD_PTR>(h), 0);
             lock.lock();
             inCallback = false;
             if (!doneHead) returned.notify_all();
             continue;
         }
         if (closing) break;
-        const Clock::time_point when =
-            queue.Front() && !paused
-                ? device->WhenHeard(wave::WaveQueue::EndFrame(queue.Front()), now)
-                : Clock::time_point::max();
+        const Clock::time_point when = queue.Front() && !paused
+                                           ? device->WhenHeard(wave::WaveQueue::EndFrame(queue.Front()), now)
+                                           : Clock::time_point::max();
         const uint32_t prepared = wake.Prepare();
         lock.unlock();
         wake.Sleep(prepared, when);
@@ -341,18 +337,16 @@ MMRESULT OpenDevice(WaveOutDevice& out) {
 // The handle when it is open; null otherwise.
 WaveOutDevice* Lookup(HWAVEOUT hwo) {
     std::lock_guard lock(g_handlesMutex);
-    return std::find(g_handles.begin(), g_handles.end(), hwo) != g_handles.end() ? hwo
-                                                                               : nullptr;
+    return std::find(g_handles.begin(), g_handles.end(), hwo) != g_handles.end() ? hwo : nullptr;
 }
 
 }  // namespace
 
-MMRESULT waveOutOpen(HWAVEOUT* phwo, UINT deviceId, const WAVEFORMATEX* format,
-                     DWORD_PTR callback, DWORD_PTR instance, DWORD flags) {
+MMRESULT waveOutOpen(HWAVEOUT* phwo, UINT deviceId, const WAVEFORMATEX* format, DWORD_PTR callback,
+                     DWORD_PTR instance, DWORD flags) {
     if (deviceId != WAVE_MAPPER && deviceId != 0) return MMSYSERR_BADDEVICEID;
     const DWORD callbackType = flags & 0x70000;
-    if (callbackType != CALLBACK_NULL && callbackType != CALLBACK_FUNCTION)
-        return MMSYSERR_INVALFLAG;
+    if (callbackType != CALLBACK_NULL && callbackType != CALLBACK_FUNCTION) return MMSYSERR_INVALFLAG;
     if ((flags & ~(0x70000u | WAVE_FORMAT_QUERY)) != 0) return MMSYSERR_INVALFLAG;
     wave::PcmFormat pcm;
     if (!ReadFormat(format, &pcm)) return WAVERR_BADFORMAT;
@@ -361,8 +355,7 @@ MMRESULT waveOutOpen(HWAVEOUT* phwo, UINT deviceId, const WAVEFORMATEX* format,
     if (callbackType == CALLBACK_FUNCTION && !callback) return MMSYSERR_INVALPARAM;
 
     auto out = std::make_unique<WaveOutDevice>(pcm);
-    out->callback = callbackType == CALLBACK_FUNCTION ? reinterpret_cast<WaveOutProc>(callback)
-                                                      : nullptr;
+    out->callback = callbackType == CALLBACK_FUNCTION ? reinterpret_cast<WaveOutProc>(callback) : nullptr;
     out->instance = instance;
     if (const MMRESULT r = OpenDevice(*out); r != MMSYSERR_NOERROR) return r;
     out->completions = std::thread([d = out.get()] { d->CompletionLoop(); });
@@ -488,16 +481,16 @@ MMRESULT waveOutGetPosition(HWAVEOUT hwo, MMTIME* time, UINT size) {
     const uint64_t frames = std::min(d->device->Heard(Clock::now()), d->queue.Queued());
     const wave::PcmFormat& f = d->queue.Format();
     switch (time->wType) {
-    case TIME_MS:
-        time->u.ms = static_cast<DWORD>(frames * 1000 / f.rate);
-        break;
-    case TIME_BYTES:
-        time->u.cb = static_cast<DWORD>(frames * f.blockAlign);
-        break;
-    default:
-        time->wType = TIME_SAMPLES;
-        time->u.sample = static_cast<DWORD>(frames);
-        break;
+        case TIME_MS:
+            time->u.ms = static_cast<DWORD>(frames * 1000 / f.rate);
+            break;
+        case TIME_BYTES:
+            time->u.cb = static_cast<DWORD>(frames * f.blockAlign);
+            break;
+        default:
+            time->wType = TIME_SAMPLES;
+            time->u.sample = static_cast<DWORD>(frames);
+            break;
     }
     return MMSYSERR_NOERROR;
 }

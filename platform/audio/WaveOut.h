@@ -42,20 +42,20 @@ constexpr UINT WOM_CLOSE = 956;
 constexpr UINT WOM_DONE = 957;
 
 // WAVEHDR flags.
-constexpr DWORD WHDR_DONE = 0x01;      // not queued: finished, returned by a reset, or never written
+constexpr DWORD WHDR_DONE = 0x01;  // not queued: finished, returned by a reset, or never written
 constexpr DWORD WHDR_PREPARED = 0x02;
 constexpr DWORD WHDR_INQUEUE = 0x10;
 
 // One block of PCM. Fields and their order as on the handheld; pointers at host width.
 struct WAVEHDR {
-    char* lpData;             // the samples
-    DWORD dwBufferLength;     // bytes in lpData to play
-    DWORD dwBytesRecorded;    // unused for output
-    DWORD_PTR dwUser;         // the caller's own value
-    DWORD dwFlags;            // WHDR_*
-    DWORD dwLoops;            // unused
-    WAVEHDR* lpNext;          // owned by the output while the block is queued
-    DWORD_PTR reserved;       // owned by the output while the block is queued
+    char* lpData;           // the samples
+    DWORD dwBufferLength;   // bytes in lpData to play
+    DWORD dwBytesRecorded;  // unused for output
+    DWORD_PTR dwUser;       // the caller's own value
+    DWORD dwFlags;          // WHDR_*
+    DWORD dwLoops;          // unused
+    WAVEHDR* lpNext;        // owned by the output while the block is queued
+    DWORD_PTR reserved;     // owned by the output while the block is queued
 };
 
 // Time formats of waveOutGetPosition.
@@ -74,8 +74,7 @@ struct MMTIME {
 
 // The completion callback: (handle, WOM_DONE, instance, the WAVEHDR*, 0). It runs on a
 // thread of the output and must not call back into the output.
-using WaveOutProc = void (*)(HWAVEOUT hwo, UINT msg, DWORD_PTR instance, DWORD_PTR param1,
-                             DWORD_PTR param2);
+using WaveOutProc = void (*)(HWAVEOUT hwo, UINT msg, DWORD_PTR instance, DWORD_PTR param1, DWORD_PTR param2);
 
 // Opens the output for 16-bit PCM in the given format. *phwo is set only on success.
 // WAVERR_BADFORMAT when the device cannot play the format.

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/system/Errors.h"
 #include "platform/files/Paths.h"
+#include "platform/system/Errors.h"
 #include "platform/text/Text.h"
 
 // The matching entries of one folder, read when the enumeration starts.
@@ -25,7 +25,9 @@ private:
     size_t next_ = 0;
 };
 
-void FindHandleDeleter::operator()(FolderEnumeration* e) const { delete e; }
+void FindHandleDeleter::operator()(FolderEnumeration* e) const {
+    delete e;
+}
 
 namespace {
 
@@ -43,8 +45,7 @@ bool MatchesPattern(std::u16string_view pattern, std::u16string_view name) {
         if (p < pattern.size() && pattern[p] == u'*') {
             starP = p++;
             starN = n;
-        } else if (p < pattern.size() &&
-                   (pattern[p] == u'?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+        } else if (p < pattern.size() && (pattern[p] == u'?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
             ++p;
             ++n;
         } else if (starP != std::u16string_view::npos) {
@@ -89,8 +90,7 @@ FindHandle FindFirstFileW(const char16_t* pathWithPattern, FindData* data) {
     std::string folder = slash == 0 ? std::string("/") : HostPathOf(full.substr(0, slash));
     DIR* dir = folder.empty() ? nullptr : opendir(folder.c_str());
     if (!dir) {
-        SetLastError(folder.empty() || errno == ENOENT ? ERROR_PATH_NOT_FOUND
-                                                       : ErrorFromErrno(errno));
+        SetLastError(folder.empty() || errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
         return nullptr;
     }
     std::vector<FindData> entries;

@@ -125,10 +125,8 @@ std::u16string SystemPathOf(std::string_view hostPath, bool* ok) {
     const std::string& card = CardFolder();
     std::u16string result;
     std::string_view rest = hostPath;
-    bool underCard = hostPath.size() >= card.size() &&
-                     hostPath.compare(0, card.size(), card) == 0 &&
-                     (hostPath.size() == card.size() || hostPath[card.size()] == '/' ||
-                      card == "/");
+    bool underCard = hostPath.size() >= card.size() && hostPath.compare(0, card.size(), card) == 0 &&
+                     (hostPath.size() == card.size() || hostPath[card.size()] == '/' || card == "/");
     if (underCard && !card.empty()) {
         result = u"\\SDMMC";
         rest = hostPath.substr(card == "/" ? 0 : card.size());

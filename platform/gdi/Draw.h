@@ -53,39 +53,38 @@ constexpr ULONG GRADIENT_FILL_RECT_H = 0;
 constexpr ULONG GRADIENT_FILL_RECT_V = 1;
 
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
-  return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
-         (static_cast<COLORREF>(b) << 16);
+    return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) | (static_cast<COLORREF>(b) << 16);
 }
 
 struct LOGFONTW {
-  LONG lfHeight;  // < 0: character (em) height in pixels; > 0: cell height; 0: default
-  LONG lfWidth;
-  LONG lfEscapement;
-  LONG lfOrientation;
-  LONG lfWeight;
-  BYTE lfItalic;
-  BYTE lfUnderline;
-  BYTE lfStrikeOut;
-  BYTE lfCharSet;
-  BYTE lfOutPrecision;
-  BYTE lfClipPrecision;
-  BYTE lfQuality;
-  BYTE lfPitchAndFamily;
-  char16_t lfFaceName[LF_FACESIZE];  // empty: the default face (a sans with CJK glyphs)
+    LONG lfHeight;  // < 0: character (em) height in pixels; > 0: cell height; 0: default
+    LONG lfWidth;
+    LONG lfEscapement;
+    LONG lfOrientation;
+    LONG lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    char16_t lfFaceName[LF_FACESIZE];  // empty: the default face (a sans with CJK glyphs)
 };
 
 struct TRIVERTEX {
-  LONG x;
-  LONG y;
-  COLOR16 Red;  // 16-bit channels: the COLORREF byte shifted left by 8
-  COLOR16 Green;
-  COLOR16 Blue;
-  COLOR16 Alpha;
+    LONG x;
+    LONG y;
+    COLOR16 Red;  // 16-bit channels: the COLORREF byte shifted left by 8
+    COLOR16 Green;
+    COLOR16 Blue;
+    COLOR16 Alpha;
 };
 
 struct GRADIENT_RECT {
-  ULONG UpperLeft;   // vertex indices
-  ULONG LowerRight;
+    ULONG UpperLeft;  // vertex indices
+    ULONG LowerRight;
 };
 
 // number * numerator / denominator rounded to nearest (halves away from zero);
@@ -127,5 +126,5 @@ PLATFORM_API int DrawTextW(HDC dc, const char16_t* text, int count, RECT* rect, 
 // mesh: count GRADIENT_RECTs; each rectangle between its two vertices is shaded
 // linearly from the upper vertex's colour (first row) towards the lower vertex's
 // colour (GRADIENT_FILL_RECT_V), or from left to right (GRADIENT_FILL_RECT_H).
-PLATFORM_API BOOL GradientFill(HDC dc, const TRIVERTEX* vertices, ULONG vertexCount,
-                               const void* mesh, ULONG meshCount, ULONG mode);
+PLATFORM_API BOOL GradientFill(HDC dc, const TRIVERTEX* vertices, ULONG vertexCount, const void* mesh,
+                               ULONG meshCount, ULONG mode);

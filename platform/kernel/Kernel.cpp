@@ -27,8 +27,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/system/Errors.h"
 #include "platform/kernel/NamedEventChannel.h"
+#include "platform/system/Errors.h"
 
 namespace {
 
@@ -184,8 +184,8 @@ thread_local bool foreignThreadKnown = false;
 KernelObject* const kCurrentThread = reinterpret_cast<KernelObject*>(static_cast<uintptr_t>(-2));
 
 long Futex(std::atomic<uint32_t>* word, int op, uint32_t value, const timespec* timeout) {
-    return syscall(SYS_futex, reinterpret_cast<uint32_t*>(word), op | FUTEX_PRIVATE_FLAG, value,
-                   timeout, nullptr, FUTEX_BITSET_MATCH_ANY);
+    return syscall(SYS_futex, reinterpret_cast<uint32_t*>(word), op | FUTEX_PRIVATE_FLAG, value, timeout,
+                   nullptr, FUTEX_BITSET_MATCH_ANY);
 }
 
 // The calling thread's waiter, handed on to a later thread when this one ends.
@@ -250,7 +250,9 @@ private:
     std::vector<KernelObject*> unused_;
 };
 
-bool IsUnused(const KernelObject* object) { return object->handles == 0 && object->holds == 0; }
+bool IsUnused(const KernelObject* object) {
+    return object->handles == 0 && object->holds == 0;
+}
 
 // Kernel lock held.
 void Register(Waiter* waiter) {
@@ -376,8 +378,7 @@ bool TryTake(const HANDLE* objects, DWORD count, bool all, DWORD me, DWORD* resu
 }
 
 timespec ToTimespec(std::chrono::steady_clock::time_point when) {
-    const auto ns =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
     timespec t;
     t.tv_sec = static_cast<time_t>(ns / 1000000000);
     t.tv_nsec = static_cast<long>(ns % 1000000000);
@@ -426,8 +427,7 @@ DWORD WaitForObjects(DWORD count, const HANDLE* objects, bool all, DWORD millise
         ++spun;
     }
     uint32_t expected = Waiter::kWaiting;
-    const bool sleeps =
-        state.compare_exchange_strong(expected, Waiter::kSleeping, std::memory_order_acq_rel);
+    const bool sleeps = state.compare_exchange_strong(expected, Waiter::kSleeping, std::memory_order_acq_rel);
     const int rounds = waiter->spinRounds;
     if (!sleeps) waiter->spinRounds = std::min(kMaxSpinRounds, std::max(rounds, spun * 2));
     if (sleeps) {
@@ -435,8 +435,7 @@ DWORD WaitForObjects(DWORD count, const HANDLE* objects, bool all, DWORD millise
         const timespec until = ToTimespec(deadline);
         while (state.load(std::memory_order_acquire) == Waiter::kSleeping) {
             if (milliseconds != INFINITE && Clock::now() >= deadline) break;
-            Futex(&state, FUTEX_WAIT_BITSET, Waiter::kSleeping,
-                  milliseconds == INFINITE ? nullptr : &until);
+            Futex(&state, FUTEX_WAIT_BITSET, Waiter::kSleeping, milliseconds == INFINITE ? nullptr : &until);
         }
         // A hand-off that came soon after the thread fell asleep would have been caught
         // by spinning longer; one that took long shortens the next spin.
@@ -477,8 +476,7 @@ BOOL ChangeEvent(HANDLE handle, bool set) {
         }
         remoteName = static_cast<RemoteEvent*>(object)->name;
     }
-    if (!NamedEventChannel::Send(remoteName, set ? NamedEventChannel::kSet
-                                                 : NamedEventChannel::kReset)) {
+    if (!NamedEventChannel::Send(remoteName, set ? NamedEventChannel::kSet : NamedEventChannel::kReset)) {
         SetLastError(ERROR_INVALID_HANDLE);  // the owner has gone
         return FALSE;
     }
@@ -536,7 +534,9 @@ DWORD GetCurrentThreadId() {
     return currentThreadId;
 }
 
-HANDLE GetCurrentThread() { return kCurrentThread; }
+HANDLE GetCurrentThread() {
+    return kCurrentThread;
+}
 
 HANDLE CreateThread(ThreadProc proc, void* param) {
     if (!proc) {
@@ -621,9 +621,13 @@ HANDLE OpenEventW(const char16_t* name) {
     return Publish(new RemoteEvent(name));
 }
 
-BOOL SetEvent(HANDLE event) { return ChangeEvent(event, true); }
+BOOL SetEvent(HANDLE event) {
+    return ChangeEvent(event, true);
+}
 
-BOOL ResetEvent(HANDLE event) { return ChangeEvent(event, false); }
+BOOL ResetEvent(HANDLE event) {
+    return ChangeEvent(event, false);
+}
 
 HANDLE CreateSemaphoreW(LONG initialCount, LONG maximumCount) {
     if (maximumCount <= 0 || initialCount < 0 || initialCount > maximumCount) {
@@ -678,8 +682,7 @@ DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds) {
     return WaitForObjects(1, &object, false, milliseconds);
 }
 
-DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll,
-                             DWORD milliseconds) {
+DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, DWORD milliseconds) {
     return WaitForObjects(count, objects, waitAll != FALSE, milliseconds);
 }
 

@@ -75,4 +75,3 @@ PLATFORM_API LONG InterlockedDecrement(LONG volatile* value);
 PLATFORM_API void Sleep(DWORD milliseconds);
 // Milliseconds since an arbitrary start, wrapping at 2^32.
 PLATFORM_API DWORD GetTickCount();
-

@@ -57,8 +57,7 @@ socklen_t AddressOf(const std::u16string& name, sockaddr_un* address) {
 bool PeerIsSameUser(int fd) {
     ucred credentials;
     socklen_t length = sizeof credentials;
-    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 &&
-           credentials.uid == getuid();
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 && credentials.uid == getuid();
 }
 
 // A connection to the owner of the name, checked to belong to this user; -1 when none.
@@ -91,8 +90,7 @@ NamedEventChannel::BindResult NamedEventChannel::Bind(const std::u16string& name
     Fd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (fd.get() < 0) return BindResult::kFailed;
     // An owner may end between a failed bind and the check that it lives: try again then.
-    for (int attempt = 0; bind(fd.get(), reinterpret_cast<sockaddr*>(&address), length) != 0;
-         ++attempt) {
+    for (int attempt = 0; bind(fd.get(), reinterpret_cast<sockaddr*>(&address), length) != 0; ++attempt) {
         if (errno != EADDRINUSE) return BindResult::kFailed;
         // Held by a live process; it counts only when that process is this user's.
         if (Exists(name)) return BindResult::kTaken;
@@ -112,8 +110,7 @@ bool NamedEventChannel::Send(const std::u16string& name, Request request) {
     if (send(fd.get(), &byte, 1, MSG_NOSIGNAL) != 1) return false;
     // The owner answers once the request has taken effect.
     char answer = 0;
-    return WaitReadable(fd.get(), kRequestTimeoutMs) && recv(fd.get(), &answer, 1, 0) == 1 &&
-           answer == kDone;
+    return WaitReadable(fd.get(), kRequestTimeoutMs) && recv(fd.get(), &answer, 1, 0) == 1 && answer == kDone;
 }
 
 bool NamedEventChannel::Exists(const std::u16string& name) {
@@ -121,8 +118,7 @@ bool NamedEventChannel::Exists(const std::u16string& name) {
     return fd.get() >= 0;
 }
 
-NamedEventChannel::NamedEventChannel(int listenFd, int stopFd,
-                                     std::function<void(Request)> onRequest)
+NamedEventChannel::NamedEventChannel(int listenFd, int stopFd, std::function<void(Request)> onRequest)
     : listenFd_(listenFd), stopFd_(stopFd), onRequest_(std::move(onRequest)) {
     listener_ = std::thread([this] { Listen(); });
 }

@@ -23,10 +23,9 @@ constexpr MMRESULT MMSYSERR_INVALPARAM = 11;
 // platform/Kernel.h); with TIME_CALLBACK_EVENT_PULSE it sets and at once resets it.
 // Periodic expiries keep to the start time's grid: a late one does not shift the next.
 // resolution is accepted and ignored (the host's timers are finer than 1 ms).
-PLATFORM_API MMRESULT timeSetEvent(UINT delay, UINT resolution, HANDLE event, DWORD_PTR user,
+PLATFORM_API MMRESULT timeSetEvent(UINT delay, UINT resolution, HANDLE event, DWORD_PTR user, UINT flags);
+PLATFORM_API MMRESULT timeSetEvent(UINT delay, UINT resolution, LPTIMECALLBACK callback, DWORD_PTR user,
                                    UINT flags);
-PLATFORM_API MMRESULT timeSetEvent(UINT delay, UINT resolution, LPTIMECALLBACK callback,
-                                   DWORD_PTR user, UINT flags);
 // Stops a timer. Once it returns the timer touches its event or callback no more (a
 // callback already running on the timer thread is waited for, except from inside it).
 PLATFORM_API MMRESULT timeKillEvent(UINT timerId);

@@ -8,8 +8,8 @@
 #include <mutex>
 #include <string>
 
-#include "platform/system/Errors.h"
 #include "platform/files/Paths.h"
+#include "platform/system/Errors.h"
 #include "platform/text/Text.h"
 
 // One record per library the host loader has handed out, keyed by its loader handle, so

@@ -16,13 +16,13 @@ struct ErrnoCode {
 // Host errno values and the codes the system knows them as. The first entry for a code
 // is the errno whose text describes it.
 constexpr ErrnoCode kErrnoCodes[] = {
-    {ENOENT, ERROR_FILE_NOT_FOUND},      {ENOTDIR, ERROR_PATH_NOT_FOUND},
+    {ENOENT, ERROR_FILE_NOT_FOUND},       {ENOTDIR, ERROR_PATH_NOT_FOUND},
     {ENAMETOOLONG, ERROR_PATH_NOT_FOUND}, {ELOOP, ERROR_PATH_NOT_FOUND},
-    {EACCES, ERROR_ACCESS_DENIED},       {EPERM, ERROR_ACCESS_DENIED},
-    {EROFS, ERROR_ACCESS_DENIED},        {EISDIR, ERROR_ACCESS_DENIED},
-    {EBADF, ERROR_INVALID_HANDLE},       {ENOMEM, ERROR_NOT_ENOUGH_MEMORY},
-    {EINVAL, ERROR_INVALID_PARAMETER},   {ERANGE, ERROR_INSUFFICIENT_BUFFER},
-    {EEXIST, ERROR_ALREADY_EXISTS},      {EILSEQ, ERROR_NO_UNICODE_TRANSLATION},
+    {EACCES, ERROR_ACCESS_DENIED},        {EPERM, ERROR_ACCESS_DENIED},
+    {EROFS, ERROR_ACCESS_DENIED},         {EISDIR, ERROR_ACCESS_DENIED},
+    {EBADF, ERROR_INVALID_HANDLE},        {ENOMEM, ERROR_NOT_ENOUGH_MEMORY},
+    {EINVAL, ERROR_INVALID_PARAMETER},    {ERANGE, ERROR_INSUFFICIENT_BUFFER},
+    {EEXIST, ERROR_ALREADY_EXISTS},       {EILSEQ, ERROR_NO_UNICODE_TRANSLATION},
 };
 
 // Codes no errno stands for, worded as the system words them.
@@ -44,9 +44,13 @@ constexpr DWORD kHostErrnoBase = 0x20000000u;
 
 }  // namespace
 
-DWORD GetLastError() { return lastError; }
+DWORD GetLastError() {
+    return lastError;
+}
 
-void SetLastError(DWORD code) { lastError = code; }
+void SetLastError(DWORD code) {
+    lastError = code;
+}
 
 DWORD ErrorFromErrno(int err) {
     if (err == 0) return ERROR_SUCCESS;
@@ -81,8 +85,7 @@ std::u16string FormatErrorMessage(DWORD code, size_t maxChars) {
     if (message.size() > maxChars) {
         message.resize(maxChars);
         // Never leave half a surrogate pair at the end.
-        if (!message.empty() && message.back() >= 0xD800 && message.back() <= 0xDBFF)
-            message.pop_back();
+        if (!message.empty() && message.back() >= 0xD800 && message.back() <= 0xDBFF) message.pop_back();
     }
     return message;
 }

@@ -64,9 +64,9 @@ bool ParseFixedStatus(const char* text, SYSTEM_POWER_STATUS_EX* status) {
     *status = SYSTEM_POWER_STATUS_EX{};
     status->BatteryLifePercent = static_cast<BYTE>(percent);
     status->BatteryFlag = flag >= 0 ? static_cast<BYTE>(flag) : FlagForPercent(static_cast<int>(percent));
-    bool onMains = status->BatteryFlag == BATTERY_FLAG_NO_BATTERY ||
-                   (status->BatteryFlag != BATTERY_FLAG_UNKNOWN &&
-                    (status->BatteryFlag & BATTERY_FLAG_CHARGING));
+    bool onMains =
+        status->BatteryFlag == BATTERY_FLAG_NO_BATTERY ||
+        (status->BatteryFlag != BATTERY_FLAG_UNKNOWN && (status->BatteryFlag & BATTERY_FLAG_CHARGING));
     status->ACLineStatus = onMains ? AC_LINE_ONLINE : AC_LINE_OFFLINE;
     return true;
 }
@@ -138,8 +138,7 @@ BOOL ReadPowerSupplyStatus(const char* supplyFolder, SYSTEM_POWER_STATUS_EX* sta
     }
     *status = SYSTEM_POWER_STATUS_EX{};
     BYTE percent = BATTERY_PERCENTAGE_UNKNOWN;
-    if (summary.percentCount > 0)
-        percent = static_cast<BYTE>(summary.percentSum / summary.percentCount);
+    if (summary.percentCount > 0) percent = static_cast<BYTE>(summary.percentSum / summary.percentCount);
     status->BatteryLifePercent = percent;
     if (summary.charging)
         status->BatteryFlag = BATTERY_FLAG_CHARGING;

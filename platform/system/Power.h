@@ -9,9 +9,9 @@ constexpr BYTE AC_LINE_UNKNOWN = 255;
 
 // BatteryFlag: exactly one of these is reported, so that a comparison for equality tells.
 // 0 means a battery between low and high that is not charging.
-constexpr BYTE BATTERY_FLAG_HIGH = 1;       // more than 66 percent
-constexpr BYTE BATTERY_FLAG_LOW = 2;        // less than 33 percent
-constexpr BYTE BATTERY_FLAG_CRITICAL = 4;   // 5 percent or less, or the battery says so
+constexpr BYTE BATTERY_FLAG_HIGH = 1;      // more than 66 percent
+constexpr BYTE BATTERY_FLAG_LOW = 2;       // less than 33 percent
+constexpr BYTE BATTERY_FLAG_CRITICAL = 4;  // 5 percent or less, or the battery says so
 constexpr BYTE BATTERY_FLAG_CHARGING = 8;
 constexpr BYTE BATTERY_FLAG_NO_BATTERY = 128;
 constexpr BYTE BATTERY_FLAG_UNKNOWN = 255;

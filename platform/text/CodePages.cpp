@@ -18,30 +18,24 @@ struct CodePageName {
 
 // Windows code page numbers and the names glibc's iconv knows them by.
 constexpr CodePageName kCodePages[] = {
-    {37, "IBM037"},          {437, "CP437"},          {500, "IBM500"},
-    {708, "ISO-8859-6"},     {737, "CP737"},          {775, "CP775"},
-    {850, "CP850"},          {852, "CP852"},          {855, "CP855"},
-    {857, "CP857"},          {858, "CP858"},          {860, "CP860"},
-    {861, "CP861"},          {862, "CP862"},          {863, "CP863"},
-    {864, "CP864"},          {865, "CP865"},          {866, "CP866"},
-    {869, "CP869"},          {874, "CP874"},          {875, "CP875"},
-    {932, "CP932"},          {936, "GBK"},            {949, "CP949"},
-    {950, "BIG5"},           {1026, "IBM1026"},       {1047, "IBM1047"},
-    {1125, "CP1125"},        {1133, "IBM1133"},       {1200, "UTF-16LE"},
-    {1201, "UTF-16BE"},      {1361, "JOHAB"},         {10000, "MACINTOSH"},
-    {10007, "MAC-CYRILLIC"}, {10017, "MAC-UK"},       {10029, "MAC-CENTRALEUROPE"},
-    {10079, "MAC-IS"},       {12000, "UTF-32LE"},     {12001, "UTF-32BE"},
-    {20127, "ASCII"},        {20866, "KOI8-R"},       {20932, "EUC-JP"},
-    {20936, "GB2312"},       {21866, "KOI8-U"},       {38598, "ISO-8859-8"},
-    {50220, "ISO-2022-JP"},  {50221, "ISO-2022-JP"},  {50222, "ISO-2022-JP"},
-    {50225, "ISO-2022-KR"},  {50227, "ISO-2022-CN"},  {51932, "EUC-JP"},
-    {51936, "EUC-CN"},       {51949, "EUC-KR"},
-    {54936, "GB18030"},      {65000, "UTF-7"},
+    {37, "IBM037"},         {437, "CP437"},          {500, "IBM500"},        {708, "ISO-8859-6"},
+    {737, "CP737"},         {775, "CP775"},          {850, "CP850"},         {852, "CP852"},
+    {855, "CP855"},         {857, "CP857"},          {858, "CP858"},         {860, "CP860"},
+    {861, "CP861"},         {862, "CP862"},          {863, "CP863"},         {864, "CP864"},
+    {865, "CP865"},         {866, "CP866"},          {869, "CP869"},         {874, "CP874"},
+    {875, "CP875"},         {932, "CP932"},          {936, "GBK"},           {949, "CP949"},
+    {950, "BIG5"},          {1026, "IBM1026"},       {1047, "IBM1047"},      {1125, "CP1125"},
+    {1133, "IBM1133"},      {1200, "UTF-16LE"},      {1201, "UTF-16BE"},     {1361, "JOHAB"},
+    {10000, "MACINTOSH"},   {10007, "MAC-CYRILLIC"}, {10017, "MAC-UK"},      {10029, "MAC-CENTRALEUROPE"},
+    {10079, "MAC-IS"},      {12000, "UTF-32LE"},     {12001, "UTF-32BE"},    {20127, "ASCII"},
+    {20866, "KOI8-R"},      {20932, "EUC-JP"},       {20936, "GB2312"},      {21866, "KOI8-U"},
+    {38598, "ISO-8859-8"},  {50220, "ISO-2022-JP"},  {50221, "ISO-2022-JP"}, {50222, "ISO-2022-JP"},
+    {50225, "ISO-2022-KR"}, {50227, "ISO-2022-CN"},  {51932, "EUC-JP"},      {51936, "EUC-CN"},
+    {51949, "EUC-KR"},      {54936, "GB18030"},      {65000, "UTF-7"},
 };
 
 bool IsUtf8CodePage(UINT codePage) {
-    return codePage == CP_ACP || codePage == CP_OEMCP || codePage == CP_THREAD_ACP ||
-           codePage == CP_UTF8;
+    return codePage == CP_ACP || codePage == CP_OEMCP || codePage == CP_THREAD_ACP || codePage == CP_UTF8;
 }
 
 // The iconv name of a code page, or an empty string when there is none.
@@ -91,8 +85,7 @@ void Grow(Buffer& buffer, char*& out, size_t& outLeft, size_t unitBytes) {
 
 // Bytes in codePage -> UTF-16. Undecodable bytes become U+FFFD one byte at a time (or
 // fail when strict); false with the last error set.
-bool DecodeWithIconv(UINT codePage, const char* src, size_t length, bool strict,
-                     std::u16string& result) {
+bool DecodeWithIconv(UINT codePage, const char* src, size_t length, bool strict, std::u16string& result) {
     std::string name = IconvNameOf(codePage);
     IconvHandle cd(NativeUtf16(), name.c_str());
     if (name.empty() || !cd.valid()) {
@@ -131,8 +124,8 @@ bool DecodeWithIconv(UINT codePage, const char* src, size_t length, bool strict,
 
 // UTF-16 -> bytes in codePage. Characters the code page lacks and unpaired surrogates
 // become defaultChar (or fail when strict).
-bool EncodeWithIconv(UINT codePage, const char16_t* src, size_t length, const char* defaultChar,
-                     bool strict, BOOL* usedDefault, std::string& result) {
+bool EncodeWithIconv(UINT codePage, const char16_t* src, size_t length, const char* defaultChar, bool strict,
+                     BOOL* usedDefault, std::string& result) {
     std::string name = IconvNameOf(codePage);
     IconvHandle cd(name.c_str(), NativeUtf16());
     if (name.empty() || !cd.valid()) {
@@ -166,8 +159,7 @@ bool EncodeWithIconv(UINT codePage, const char16_t* src, size_t length, const ch
             return false;
         }
         // Back to the initial shift state so the substitute reads as itself.
-        while (iconv(cd.get(), nullptr, nullptr, &out, &outLeft) == static_cast<size_t>(-1) &&
-               errno == E2BIG)
+        while (iconv(cd.get(), nullptr, nullptr, &out, &outLeft) == static_cast<size_t>(-1) && errno == E2BIG)
             Grow(buffer, out, outLeft, 1);
         while (outLeft < substituteLength) Grow(buffer, out, outLeft, 1);
         std::memcpy(out, substitute, substituteLength);
@@ -209,8 +201,7 @@ int Deliver(const Text& text, Unit* dst, int dstLen) {
 
 }  // namespace
 
-int MultiByteToWideChar(UINT codePage, DWORD flags, const char* src, int srcLen, char16_t* dst,
-                        int dstLen) {
+int MultiByteToWideChar(UINT codePage, DWORD flags, const char* src, int srcLen, char16_t* dst, int dstLen) {
     if (!src || srcLen == 0 || srcLen < -1 || dstLen < 0 || (dstLen > 0 && !dst)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -241,8 +232,8 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, const char* src, int srcLen,
     return Deliver(text, dst, dstLen);
 }
 
-int WideCharToMultiByte(UINT codePage, DWORD flags, const char16_t* src, int srcLen, char* dst,
-                        int dstLen, const char* defaultChar, BOOL* usedDefault) {
+int WideCharToMultiByte(UINT codePage, DWORD flags, const char16_t* src, int srcLen, char* dst, int dstLen,
+                        const char* defaultChar, BOOL* usedDefault) {
     if (usedDefault) *usedDefault = FALSE;
     if (!src || srcLen == 0 || srcLen < -1 || dstLen < 0 || (dstLen > 0 && !dst)) {
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -9,8 +9,8 @@
 
 #include "platform/Api.h"
 
-constexpr UINT CP_ACP = 0;  // the system code page, UTF-8 here
-constexpr UINT CP_OEMCP = 1;   // also UTF-8 here
+constexpr UINT CP_ACP = 0;         // the system code page, UTF-8 here
+constexpr UINT CP_OEMCP = 1;       // also UTF-8 here
 constexpr UINT CP_THREAD_ACP = 3;  // also UTF-8 here
 constexpr UINT CP_UTF8 = 65001;
 
@@ -24,13 +24,12 @@ constexpr DWORD WC_ERR_INVALID_CHARS = 0x80;
 // Multibyte text in codePage to UTF-16, Win32 style: srcLen -1 means "up to and including
 // the terminating NUL"; dstLen 0 only counts. Returns the number of UTF-16 units
 // written (or needed), 0 on failure (last error set). Invalid bytes become U+FFFD.
-PLATFORM_API int MultiByteToWideChar(UINT codePage, DWORD flags, const char* src, int srcLen,
-                                     char16_t* dst, int dstLen);
+PLATFORM_API int MultiByteToWideChar(UINT codePage, DWORD flags, const char* src, int srcLen, char16_t* dst,
+                                     int dstLen);
 // UTF-16 to multibyte text in codePage, same conventions. Unpaired surrogates and
 // characters the code page lacks become '?'; usedDefault (may be null) tells.
-PLATFORM_API int WideCharToMultiByte(UINT codePage, DWORD flags, const char16_t* src, int srcLen,
-                                     char* dst, int dstLen, const char* defaultChar,
-                                     BOOL* usedDefault);
+PLATFORM_API int WideCharToMultiByte(UINT codePage, DWORD flags, const char16_t* src, int srcLen, char* dst,
+                                     int dstLen, const char* defaultChar, BOOL* usedDefault);
 
 // Strict UTF-8 <-> UTF-16. ok (may be null) is false when the input was not valid; the
 // result then holds U+FFFD / '?' in place of what could not be converted.

@@ -13,31 +13,30 @@ namespace platform {
 // What a backend reports from the host; called on the user-interface thread from
 // PumpEvents. Pointer coordinates are window pixels.
 class VideoEvents {
- public:
-  virtual void OnPointer(UINT message, int x, int y, bool buttonHeld) = 0;
-  virtual void OnFocus(bool gained) = 0;
-  // The desktop minimised the window, or brought it back.
-  virtual void OnMinimized(bool minimized) = 0;
-  virtual void OnCloseRequest() = 0;
+public:
+    virtual void OnPointer(UINT message, int x, int y, bool buttonHeld) = 0;
+    virtual void OnFocus(bool gained) = 0;
+    // The desktop minimised the window, or brought it back.
+    virtual void OnMinimized(bool minimized) = 0;
+    virtual void OnCloseRequest() = 0;
 
- protected:
-  ~VideoEvents() = default;
+protected:
+    ~VideoEvents() = default;
 };
 
 class VideoBackend {
- public:
-  virtual ~VideoBackend() = default;
-  virtual const char* Name() const = 0;
-  // The host window that shows the screen: width x height window pixels, hidden.
-  virtual bool OpenWindow(int width, int height, const std::string& title) = 0;
-  virtual void CloseWindow() = 0;
-  virtual void SetVisible(bool visible) = 0;
-  virtual void Raise() = 0;
-  // Gathers the host's pending input without waiting.
-  virtual void PumpEvents(VideoEvents& events) = 0;
-  // Pushes rectangles (already inside the screen) of the RGB565 screen to the window.
-  virtual void Present(const uint16_t* pixels, int width, int height, const RECT* rects,
-                       size_t count) = 0;
+public:
+    virtual ~VideoBackend() = default;
+    virtual const char* Name() const = 0;
+    // The host window that shows the screen: width x height window pixels, hidden.
+    virtual bool OpenWindow(int width, int height, const std::string& title) = 0;
+    virtual void CloseWindow() = 0;
+    virtual void SetVisible(bool visible) = 0;
+    virtual void Raise() = 0;
+    // Gathers the host's pending input without waiting.
+    virtual void PumpEvents(VideoEvents& events) = 0;
+    // Pushes rectangles (already inside the screen) of the RGB565 screen to the window.
+    virtual void Present(const uint16_t* pixels, int width, int height, const RECT* rects, size_t count) = 0;
 };
 
 std::unique_ptr<VideoBackend> CreateHeadlessBackend();

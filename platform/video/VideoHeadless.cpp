@@ -6,18 +6,20 @@ namespace platform {
 namespace {
 
 class HeadlessVideo final : public VideoBackend {
- public:
-  const char* Name() const override { return "headless"; }
-  bool OpenWindow(int, int, const std::string&) override { return true; }
-  void CloseWindow() override {}
-  void SetVisible(bool) override {}
-  void Raise() override {}
-  void PumpEvents(VideoEvents&) override {}
-  void Present(const uint16_t*, int, int, const RECT*, size_t) override {}
+public:
+    const char* Name() const override { return "headless"; }
+    bool OpenWindow(int, int, const std::string&) override { return true; }
+    void CloseWindow() override {}
+    void SetVisible(bool) override {}
+    void Raise() override {}
+    void PumpEvents(VideoEvents&) override {}
+    void Present(const uint16_t*, int, int, const RECT*, size_t) override {}
 };
 
 }  // namespace
 
-std::unique_ptr<VideoBackend> CreateHeadlessBackend() { return std::make_unique<HeadlessVideo>(); }
+std::unique_ptr<VideoBackend> CreateHeadlessBackend() {
+    return std::make_unique<HeadlessVideo>();
+}
 
 }  // namespace platform

@@ -23,39 +23,39 @@
 namespace platform {
 
 class InputScript {
- public:
-  class Actions {
-   public:
-    virtual void Pointer(UINT message, int x, int y) = 0;
-    virtual void Shot(const std::string& file) = 0;
-    virtual void Quit() = 0;
+public:
+    class Actions {
+    public:
+        virtual void Pointer(UINT message, int x, int y) = 0;
+        virtual void Shot(const std::string& file) = 0;
+        virtual void Quit() = 0;
 
-   protected:
-    ~Actions() = default;
-  };
+    protected:
+        ~Actions() = default;
+    };
 
-  // Reads the script; every line that cannot be read is reported on stderr and left
-  // out. Null when the file cannot be opened (reported too).
-  static std::unique_ptr<InputScript> Load(const std::string& path);
-  static std::unique_ptr<InputScript> Parse(const std::string& text, const std::string& name);
+    // Reads the script; every line that cannot be read is reported on stderr and left
+    // out. Null when the file cannot be opened (reported too).
+    static std::unique_ptr<InputScript> Load(const std::string& path);
+    static std::unique_ptr<InputScript> Parse(const std::string& text, const std::string& name);
 
-  // Runs, in order, every line due at nowMs (milliseconds since the time line began).
-  void RunDue(uint64_t nowMs, Actions& actions);
-  bool Finished() const { return next_ >= steps_.size(); }
+    // Runs, in order, every line due at nowMs (milliseconds since the time line began).
+    void RunDue(uint64_t nowMs, Actions& actions);
+    bool Finished() const { return next_ >= steps_.size(); }
 
- private:
-  enum class Kind { Wait, Down, Move, Up, Tap, DoubleTap, Shot, Quit };
-  struct Step {
-    Kind kind = Kind::Quit;
-    int x = 0;
-    int y = 0;
-    uint64_t ms = 0;
-    std::string file;
-  };
+private:
+    enum class Kind { Wait, Down, Move, Up, Tap, DoubleTap, Shot, Quit };
+    struct Step {
+        Kind kind = Kind::Quit;
+        int x = 0;
+        int y = 0;
+        uint64_t ms = 0;
+        std::string file;
+    };
 
-  std::vector<Step> steps_;
-  size_t next_ = 0;
-  uint64_t dueMs_ = 0;
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    uint64_t dueMs_ = 0;
 };
 
 }  // namespace platform

@@ -28,40 +28,40 @@ using ATOM = WORD;
 using LONG_PTR = intptr_t;
 
 struct POINT {
-  LONG x;
-  LONG y;
+    LONG x;
+    LONG y;
 };
 
 // Right and bottom are exclusive when drawing.
 struct RECT {
-  LONG left;
-  LONG top;
-  LONG right;
-  LONG bottom;
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
 };
 
 using WNDPROC = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 struct WNDCLASSW {
-  UINT style;
-  WNDPROC lpfnWndProc;
-  int cbClsExtra;
-  int cbWndExtra;
-  HINSTANCE hInstance;
-  HICON hIcon;
-  HCURSOR hCursor;
-  HBRUSH hbrBackground;
-  const char16_t* lpszMenuName;
-  const char16_t* lpszClassName;
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    const char16_t* lpszMenuName;
+    const char16_t* lpszClassName;
 };
 
 struct MSG {
-  HWND hwnd;  // null for a message posted to the thread itself
-  UINT message;
-  WPARAM wParam;
-  LPARAM lParam;
-  DWORD time;  // GetTickCount when posted
-  POINT pt;
+    HWND hwnd;  // null for a message posted to the thread itself
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;  // GetTickCount when posted
+    POINT pt;
 };
 
 // Messages.
@@ -104,11 +104,15 @@ constexpr DWORD ERROR_CLASS_DOES_NOT_EXIST = 1411;
 constexpr DWORD ERROR_NOT_ENOUGH_QUOTA = 1816;
 
 constexpr LPARAM MAKELPARAM(int low, int high) {
-  return static_cast<LPARAM>(static_cast<DWORD>(static_cast<WORD>(low)) |
-                             (static_cast<DWORD>(static_cast<WORD>(high)) << 16));
+    return static_cast<LPARAM>(static_cast<DWORD>(static_cast<WORD>(low)) |
+                               (static_cast<DWORD>(static_cast<WORD>(high)) << 16));
 }
-constexpr WORD LOWORD(uintptr_t value) { return static_cast<WORD>(value & 0xFFFF); }
-constexpr WORD HIWORD(uintptr_t value) { return static_cast<WORD>((value >> 16) & 0xFFFF); }
+constexpr WORD LOWORD(uintptr_t value) {
+    return static_cast<WORD>(value & 0xFFFF);
+}
+constexpr WORD HIWORD(uintptr_t value) {
+    return static_cast<WORD>((value >> 16) & 0xFFFF);
+}
 
 // The standard arrow cursor (only the one cursor exists).
 inline const char16_t* const IDC_ARROW = reinterpret_cast<const char16_t*>(uintptr_t{32512});
@@ -123,9 +127,8 @@ PLATFORM_API BOOL UnregisterClassW(const char16_t* className, HINSTANCE instance
 
 // A top-level window of width x height pixels at (x, y); hidden unless style has
 // WS_VISIBLE. Sends WM_CREATE. The first window decides the screen's size.
-PLATFORM_API HWND CreateWindowExW(DWORD exStyle, const char16_t* className,
-                                  const char16_t* windowName, DWORD style, int x, int y,
-                                  int width, int height, HWND parent, HMENU menu,
+PLATFORM_API HWND CreateWindowExW(DWORD exStyle, const char16_t* className, const char16_t* windowName,
+                                  DWORD style, int x, int y, int width, int height, HWND parent, HMENU menu,
                                   HINSTANCE instance, void* createParam);
 // Sends WM_DESTROY, then the handle is gone. Only the owning thread may destroy.
 PLATFORM_API BOOL DestroyWindow(HWND window);
@@ -167,8 +170,7 @@ PLATFORM_API void PostQuitMessage(int exitCode);
 // messages of that window (null: any); minMessage..maxMessage (0, 0: any). PM_REMOVE
 // removes it. Before looking, the thread that owns the windows also gathers the host's
 // input, turns a pending SIGINT/SIGTERM into WM_CLOSE and runs the script lines now due.
-PLATFORM_API BOOL PeekMessageW(MSG* message, HWND filter, UINT minMessage, UINT maxMessage,
-                               UINT removeFlags);
+PLATFORM_API BOOL PeekMessageW(MSG* message, HWND filter, UINT minMessage, UINT maxMessage, UINT removeFlags);
 // There is no keyboard translation; returns FALSE.
 PLATFORM_API BOOL TranslateMessage(const MSG* message);
 // Hands the message to its window's procedure; 0 for thread messages and gone windows.

@@ -1,15 +1,19 @@
 #include "player/engine/CodecList.h"
 
-#include "platform/system/DynLib.h"
 #include "platform/files/Files.h"
 #include "platform/files/Paths.h"
+#include "platform/system/DynLib.h"
 #include "platform/text/Text.h"
 
 CCodecList::CCodecList() = default;
 
-CCodecList::~CCodecList() { UnloadAll(); }
+CCodecList::~CCodecList() {
+    UnloadAll();
+}
 
-void CCodecList::Discover() { Discover(FolderOf(ModulePath())); }
+void CCodecList::Discover() {
+    Discover(FolderOf(ModulePath()));
+}
 
 void CCodecList::Discover(std::u16string_view folder) {
     FindData entry;
@@ -64,8 +68,7 @@ bool CCodecList::Select(std::u16string_view path) {
 void CCodecList::UnloadAll() {
     for (ICodec* codec : codecs_) {
         HMODULE module = codec->GetModule();
-        if (auto free = reinterpret_cast<FreeCodecFunc>(GetProcAddress(module, kFreeCodecName)))
-            free(codec);
+        if (auto free = reinterpret_cast<FreeCodecFunc>(GetProcAddress(module, kFreeCodecName))) free(codec);
         FreeLibrary(module);
     }
     codecs_.clear();

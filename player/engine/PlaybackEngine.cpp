@@ -5,8 +5,7 @@
 
 #include "platform/text/Text.h"
 
-CPlaybackEngine::CPlaybackEngine(HWND window, std::u16string_view pluginFolder,
-                                 PostFunction post)
+CPlaybackEngine::CPlaybackEngine(HWND window, std::u16string_view pluginFolder, PostFunction post)
     : window_(window), post_(post), decoder_(pluginFolder) {
     requestPath_.clear();
     state_ = EngineState::Closed;
@@ -59,12 +58,23 @@ DWORD CPlaybackEngine::EngineLoop(void* self) {
             continue;
         }
         switch (static_cast<EngineCommand>(index)) {
-        case CmdOpen: e->OnOpen(); break;
-        case CmdClose: e->OnClose(); break;
-        case CmdPlay: e->OnPlay(); break;
-        case CmdPause: e->OnPause(); break;
-        case CmdStop: e->OnStop(); break;
-        default: break;
+            case CmdOpen:
+                e->OnOpen();
+                break;
+            case CmdClose:
+                e->OnClose();
+                break;
+            case CmdPlay:
+                e->OnPlay();
+                break;
+            case CmdPause:
+                e->OnPause();
+                break;
+            case CmdStop:
+                e->OnStop();
+                break;
+            default:
+                break;
         }
         SetEvent(e->ackEvent_.get());
     }
@@ -81,8 +91,8 @@ void CPlaybackEngine::OnOpen() {
     // The system code page is UTF-8: a UTF-16 unit may take three bytes.
     const std::u16string& path = decoder_.Path();
     std::string narrow(path.size() * 3 + 1, '\0');
-    WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, narrow.data(),
-                        static_cast<int>(narrow.size()), nullptr, nullptr);
+    WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, narrow.data(), static_cast<int>(narrow.size()), nullptr,
+                        nullptr);
     if (codec->Open(narrow.c_str()) == 0) return;
 
     const WAVEFORMATEX* format = codec->GetFormat();
@@ -92,10 +102,9 @@ void CPlaybackEngine::OnOpen() {
     // A format whose four blocks would not fit the ring is refused like one the device
     // cannot play.
     const bool fits = format && CDecoder::FitsRing(fmt);
-    if (fits && waveOutOpen(&opened, WAVE_MAPPER, format,
-                            reinterpret_cast<DWORD_PTR>(&CPlaybackEngine::WaveCallback),
-                            reinterpret_cast<DWORD_PTR>(this),
-                            CALLBACK_FUNCTION) == MMSYSERR_NOERROR) {
+    if (fits &&
+        waveOutOpen(&opened, WAVE_MAPPER, format, reinterpret_cast<DWORD_PTR>(&CPlaybackEngine::WaveCallback),
+                    reinterpret_cast<DWORD_PTR>(this), CALLBACK_FUNCTION) == MMSYSERR_NOERROR) {
         waveOut_ = opened;
         state_ = EngineState::Stopped;
         succeeded_ = true;
@@ -172,8 +181,7 @@ void CPlaybackEngine::OnFreeSlot() {
     waveOutWrite(WaveOut(), &header, sizeof header);
 }
 
-void CPlaybackEngine::WaveCallback(HWAVEOUT, UINT message, DWORD_PTR instance,
-                                   DWORD_PTR param1, DWORD_PTR) {
+void CPlaybackEngine::WaveCallback(HWAVEOUT, UINT message, DWORD_PTR instance, DWORD_PTR param1, DWORD_PTR) {
     if (message != WOM_DONE) return;
     auto* e = reinterpret_cast<CPlaybackEngine*>(instance);
     const auto* header = reinterpret_cast<const WAVEHDR*>(param1);

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/kernel/Kernel.h"
 #include "platform/audio/WaveOut.h"
+#include "platform/kernel/Kernel.h"
 #include "platform/window/Window.h"
 #include "player/engine/Decoder.h"
 #include "player/engine/KernelHandle.h"
@@ -54,8 +54,8 @@ public:
 
 private:
     static DWORD EngineLoop(void* self);
-    static void WaveCallback(HWAVEOUT hwo, UINT message, DWORD_PTR instance,
-                             DWORD_PTR param1, DWORD_PTR param2);
+    static void WaveCallback(HWAVEOUT hwo, UINT message, DWORD_PTR instance, DWORD_PTR param1,
+                             DWORD_PTR param2);
     void OnOpen();
     void OnClose();
     void OnPlay();

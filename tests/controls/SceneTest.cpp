@@ -13,18 +13,28 @@ namespace {
 // Control events recorded through the driver, which is the host context of a running
 // application.
 int Record(void* context, const char* what) {
-  static_cast<AppDriver*>(context)->events.emplace_back(what);
-  return 0;
+    static_cast<AppDriver*>(context)->events.emplace_back(what);
+    return 0;
 }
-int OnSelect(void* context, CControl*) { return Record(context, "select"); }
-int OnActivate(void* context, CControl*) { return Record(context, "activate"); }
-int OnButton(void* context, CControl*) { return Record(context, "button"); }
-int OnTrack(void* context, CControl*) { return Record(context, "track"); }
-int OnChange(void* context, CControl*) { return Record(context, "change"); }
+int OnSelect(void* context, CControl*) {
+    return Record(context, "select");
+}
+int OnActivate(void* context, CControl*) {
+    return Record(context, "activate");
+}
+int OnButton(void* context, CControl*) {
+    return Record(context, "button");
+}
+int OnTrack(void* context, CControl*) {
+    return Record(context, "track");
+}
+int OnChange(void* context, CControl*) {
+    return Record(context, "change");
+}
 int g_levels[4] = {100, 50, 0, 25};
 int OnSpectrumFrame(void* context, CControl* control) {
-  static_cast<ISpectrum*>(control)->SetBandValues(g_levels);
-  return Record(context, "levels");
+    static_cast<ISpectrum*>(control)->SetBandValues(g_levels);
+    return Record(context, "levels");
 }
 
 const char kSkin[] =
@@ -46,85 +56,85 @@ const char kSkin[] =
     "<Tree Name=\"Folders\" Rect=\"250,190,318,238\" FontSize=\"8\" Indent=\"4\"/>\n";
 
 TEST(SceneTest, EveryControlDrawsAndTakesThePointerThroughTheScene) {
-  setenv("CADENZA2_POWER", "60,0", 1);
-  ControlSkin skin("scene", kSkin);
-  ASSERT_TRUE(skin.Loaded()) << skin.Problem();
-  AppDriver& driver = skin.Driver();
-  auto* list = skin.Find<IList>(u"Files");
-  auto* toolbar = skin.Find<IToolbar>(u"PlayMode");
-  auto* volume = skin.Find<IHSlider>(u"Volume");
-  auto* spectrum = skin.Find<ISpectrum>(u"Spectrum");
-  auto* led = skin.Find<IDigitalLed>(u"Time");
-  auto* ticker = skin.Find<IScrollLabel>(u"Ticker");
-  auto* tree = skin.Find<ITree>(u"Folders");
-  ASSERT_TRUE(list && toolbar && volume && spectrum && led && ticker && tree);
-  ASSERT_NE(skin.Find<IBattery>(u"Battery"), nullptr);
-  EXPECT_EQ(spectrum->GetBandCount(), 4);
+    setenv("CADENZA2_POWER", "60,0", 1);
+    ControlSkin skin("scene", kSkin);
+    ASSERT_TRUE(skin.Loaded()) << skin.Problem();
+    AppDriver& driver = skin.Driver();
+    auto* list = skin.Find<IList>(u"Files");
+    auto* toolbar = skin.Find<IToolbar>(u"PlayMode");
+    auto* volume = skin.Find<IHSlider>(u"Volume");
+    auto* spectrum = skin.Find<ISpectrum>(u"Spectrum");
+    auto* led = skin.Find<IDigitalLed>(u"Time");
+    auto* ticker = skin.Find<IScrollLabel>(u"Ticker");
+    auto* tree = skin.Find<ITree>(u"Folders");
+    ASSERT_TRUE(list && toolbar && volume && spectrum && led && ticker && tree);
+    ASSERT_NE(skin.Find<IBattery>(u"Battery"), nullptr);
+    EXPECT_EQ(spectrum->GetBandCount(), 4);
 
-  ScratchFolder folder("scene_files");
-  for (const char* name : {"one.mp3", "two.mp3", "three.mp3"}) folder.File(name);
-  list->SetSelectHandler(&OnSelect);
-  list->SetActivateHandler(&OnActivate);
-  toolbar->SetButtonHandler(&OnButton);
-  volume->SetTrackHandler(&OnTrack);
-  volume->SetChangeHandler(&OnChange);
-  volume->SetRange(0, 68);
-  spectrum->SetDataSource(&OnSpectrumFrame);
-  const int pitch = MeasureLineHeight(12) + 4;
-  const std::string shot = skin.Folder().HostPath("shot.png");
-  Screen565 screen;
+    ScratchFolder folder("scene_files");
+    for (const char* name : {"one.mp3", "two.mp3", "three.mp3"}) folder.File(name);
+    list->SetSelectHandler(&OnSelect);
+    list->SetActivateHandler(&OnActivate);
+    toolbar->SetButtonHandler(&OnButton);
+    volume->SetTrackHandler(&OnTrack);
+    volume->SetChangeHandler(&OnChange);
+    volume->SetRange(0, 68);
+    spectrum->SetDataSource(&OnSpectrumFrame);
+    const int pitch = MeasureLineHeight(12) + 4;
+    const std::string shot = skin.Folder().HostPath("shot.png");
+    Screen565 screen;
 
-  std::vector<std::function<void()>> steps = {
-      [&] {
-        list->LoadFolder(folder.system.c_str(), nullptr);
-        tree->SetRootPath(folder.system.c_str());
-        led->SetText(u"12:05");
-        ticker->SetText(u"first\r\nsecond");
-        driver.Tap(100, 10 + pitch + 2);  // the list's second row
-      },
-      [&] {
-        // A double tap: press, release, the second press arrives as a double click.
-        driver.Post(WM_LBUTTONDOWN, 100, 12, MK_LBUTTON);
-        driver.Post(WM_LBUTTONUP, 100, 12);
-        driver.Post(WM_LBUTTONDBLCLK, 100, 12, MK_LBUTTON);
-        driver.Post(WM_LBUTTONUP, 100, 12);
-      },
-      [&] { driver.Tap(10 + 85, 170); },  // toolbar button 2
-      [&] {
-        driver.Post(WM_LBUTTONDOWN, 20, 196, MK_LBUTTON);
-        driver.Post(WM_MOUSEMOVE, 200, 230, MK_LBUTTON);  // held: followed off the slider
-        driver.Post(WM_LBUTTONUP, 10 + 68, 230);
-      },
-      [&] { screen = CaptureScreen(shot); },
-  };
-  ASSERT_TRUE(driver.RunSteps(steps));
-  unsetenv("CADENZA2_POWER");
+    std::vector<std::function<void()>> steps = {
+        [&] {
+            list->LoadFolder(folder.system.c_str(), nullptr);
+            tree->SetRootPath(folder.system.c_str());
+            led->SetText(u"12:05");
+            ticker->SetText(u"first\r\nsecond");
+            driver.Tap(100, 10 + pitch + 2);  // the list's second row
+        },
+        [&] {
+            // A double tap: press, release, the second press arrives as a double click.
+            driver.Post(WM_LBUTTONDOWN, 100, 12, MK_LBUTTON);
+            driver.Post(WM_LBUTTONUP, 100, 12);
+            driver.Post(WM_LBUTTONDBLCLK, 100, 12, MK_LBUTTON);
+            driver.Post(WM_LBUTTONUP, 100, 12);
+        },
+        [&] { driver.Tap(10 + 85, 170); },  // toolbar button 2
+        [&] {
+            driver.Post(WM_LBUTTONDOWN, 20, 196, MK_LBUTTON);
+            driver.Post(WM_MOUSEMOVE, 200, 230, MK_LBUTTON);  // held: followed off the slider
+            driver.Post(WM_LBUTTONUP, 10 + 68, 230);
+        },
+        [&] { screen = CaptureScreen(shot); },
+    };
+    ASSERT_TRUE(driver.RunSteps(steps));
+    unsetenv("CADENZA2_POWER");
 
-  std::vector<std::string> pointerEvents;
-  for (const std::string& e : driver.events) {
-    if (e != "levels") pointerEvents.push_back(e);
-  }
-  EXPECT_EQ(pointerEvents, (std::vector<std::string>{"select", "select", "activate", "button",
-                                                     "track", "track", "track", "change"}));
-  EXPECT_GT(std::count(driver.events.begin(), driver.events.end(), "levels"), 4);
-  ASSERT_NE(list->GetSelectedPath(), nullptr);
-  EXPECT_EQ(toolbar->GetButtonState(2), 1);
-  EXPECT_EQ(toolbar->GetClickedButton(), 2);
-  EXPECT_EQ(volume->GetPos(), 34);
+    std::vector<std::string> pointerEvents;
+    for (const std::string& e : driver.events) {
+        if (e != "levels") pointerEvents.push_back(e);
+    }
+    EXPECT_EQ(pointerEvents, (std::vector<std::string>{"select", "select", "activate", "button", "track",
+                                                       "track", "track", "change"}));
+    EXPECT_GT(std::count(driver.events.begin(), driver.events.end(), "levels"), 4);
+    ASSERT_NE(list->GetSelectedPath(), nullptr);
+    EXPECT_EQ(toolbar->GetButtonState(2), 1);
+    EXPECT_EQ(toolbar->GetClickedButton(), 2);
+    EXPECT_EQ(volume->GetPos(), 34);
 
-  ASSERT_EQ(screen.width, skin::kWidth);
-  // The list's selected first row is framed in white; the toolbar shows button 2 on; the
-  // slider's thumb rests at 34 of 68; the LED shows "1"; the gauge shows level 2; the
-  // spectrum's first band is full.
-  EXPECT_EQ(screen.At(10, 10 + 3), skin::kWhite);
-  EXPECT_EQ(screen.At(10 + 100, 170), skin::Hot(2));
-  EXPECT_EQ(screen.At(10 + 20, 170), skin::kToolNormal);
-  EXPECT_EQ(screen.At(10 + 66, 191), skin::kThumb);
-  EXPECT_EQ(screen.At(10 + 20, 196), skin::kFill);
-  EXPECT_EQ(screen.At(220 + 5, 145), skin::Glyph(1));
-  EXPECT_EQ(screen.At(230, 125), skin::BatteryPicture(2));
-  const uint16_t bar = screen.At(228, 109);
-  EXPECT_TRUE((bar >> 11) == 0 && (bar & 0x1F) == 0 && bar != 0) << bar;
+    ASSERT_EQ(screen.width, skin::kWidth);
+    // The list's selected first row is framed in white; the toolbar shows button 2 on; the
+    // slider's thumb rests at 34 of 68; the LED shows "1"; the gauge shows level 2; the
+    // spectrum's first band is full.
+    EXPECT_EQ(screen.At(10, 10 + 3), skin::kWhite);
+    EXPECT_EQ(screen.At(10 + 100, 170), skin::Hot(2));
+    EXPECT_EQ(screen.At(10 + 20, 170), skin::kToolNormal);
+    EXPECT_EQ(screen.At(10 + 66, 191), skin::kThumb);
+    EXPECT_EQ(screen.At(10 + 20, 196), skin::kFill);
+    EXPECT_EQ(screen.At(220 + 5, 145), skin::Glyph(1));
+    EXPECT_EQ(screen.At(230, 125), skin::BatteryPicture(2));
+    const uint16_t bar = screen.At(228, 109);
+    EXPECT_TRUE((bar >> 11) == 0 && (bar & 0x1F) == 0 && bar != 0) << bar;
 }
 
 }  // namespace

@@ -42,9 +42,9 @@ TEST(CodecList, AvplugInTheProgramFolderListsItsExtensionsAndIsChosenWhateverThe
         const char16_t* path;
         bool found;
     };
-    for (const Case& c : {Case{u"\\SDMMC\\Music\\Track.MP3", true}, Case{u"song.Flac", true},
-                          Case{u"\\SDMMC\\readme", false}, Case{u"a.mp3.txt", false},
-                          Case{u"\\SDMMC\\mp3", false}, Case{u"trailing.", false}}) {
+    for (const Case& c :
+         {Case{u"\\SDMMC\\Music\\Track.MP3", true}, Case{u"song.Flac", true}, Case{u"\\SDMMC\\readme", false},
+          Case{u"a.mp3.txt", false}, Case{u"\\SDMMC\\mp3", false}, Case{u"trailing.", false}}) {
         EXPECT_EQ(list.Select(c.path), c.found) << Utf16ToUtf8(c.path);
         EXPECT_EQ(list.Selected(), c.found ? list.Codecs()[0] : nullptr);
     }

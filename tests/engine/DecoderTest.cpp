@@ -13,8 +13,8 @@ namespace {
 using namespace enginetest;
 
 WAVEFORMATEX Pcm(uint32_t rate, uint16_t channels) {
-    return {WAVE_FORMAT_PCM, channels, rate, rate * channels * 2u,
-            static_cast<uint16_t>(channels * 2), 16, 0};
+    return {
+        WAVE_FORMAT_PCM, channels, rate, rate * channels * 2u, static_cast<uint16_t>(channels * 2), 16, 0};
 }
 
 TEST(Decoder, RingIsCutIntoFourTenthOfASecondBlocks) {
@@ -26,10 +26,10 @@ TEST(Decoder, RingIsCutIntoFourTenthOfASecondBlocks) {
     CDecoder decoder(TestPluginFolder("fakecodec"));
     EXPECT_EQ(decoder.RingLength(), 76800u);
     const uint8_t* ring = decoder.Ring();
-    for (const Case& c : {Case{44100, 2, 17640}, Case{48000, 2, 19200}, Case{22050, 1, 4410},
-                          Case{8000, 1, 1600},
-                          // A tenth of a second that is not whole frames is cut to whole frames.
-                          Case{11025, 1, 2204}, Case{11025, 2, 4408}}) {
+    for (const Case& c :
+         {Case{44100, 2, 17640}, Case{48000, 2, 19200}, Case{22050, 1, 4410}, Case{8000, 1, 1600},
+          // A tenth of a second that is not whole frames is cut to whole frames.
+          Case{11025, 1, 2204}, Case{11025, 2, 4408}}) {
         const WAVEFORMATEX fmt = Pcm(c.rate, c.channels);
         ASSERT_TRUE(CDecoder::FitsRing(fmt));
         decoder.ResetRing(&fmt);

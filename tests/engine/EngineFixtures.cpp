@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "ICodec.h"
-#include "platform/system/DynLib.h"
 #include "platform/files/Paths.h"
+#include "platform/system/DynLib.h"
 
 namespace enginetest {
 
@@ -30,8 +30,7 @@ public:
     }
     static inline ICodec* pinned = nullptr;  // never freed: it holds the libraries
 };
-[[maybe_unused]] ::testing::Environment* const g_pin =
-    ::testing::AddGlobalTestEnvironment(new PinAvplug);
+[[maybe_unused]] ::testing::Environment* const g_pin = ::testing::AddGlobalTestEnvironment(new PinAvplug);
 
 }  // namespace
 
@@ -40,8 +39,8 @@ namespace fs = std::filesystem;
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    path_ = fs::temp_directory_path() /
-            ("c2engine-" + std::to_string(stamp) + "-" + std::to_string(counter++));
+    path_ =
+        fs::temp_directory_path() / ("c2engine-" + std::to_string(stamp) + "-" + std::to_string(counter++));
     fs::create_directories(path_);
 }
 
@@ -50,9 +49,13 @@ TempDir::~TempDir() {
     fs::remove_all(path_, ignored);
 }
 
-std::u16string SystemPath(const fs::path& host) { return SystemPathOf(host.string()); }
+std::u16string SystemPath(const fs::path& host) {
+    return SystemPathOf(host.string());
+}
 
-fs::path ProgramFolder() { return fs::path(HostPathOf(ModulePath())).parent_path(); }
+fs::path ProgramFolder() {
+    return fs::path(HostPathOf(ModulePath())).parent_path();
+}
 
 std::u16string TestPluginFolder(const std::string& name) {
     return SystemPath(ProgramFolder() / "engine-plugins" / name);
@@ -63,17 +66,15 @@ bool Ffmpeg(const std::string& arguments) {
     return std::system(command.c_str()) == 0;
 }
 
-bool MakeTone(const fs::path& file, int seconds, int rate, int channels,
-              const std::string& codecArguments) {
+bool MakeTone(const fs::path& file, int seconds, int rate, int channels, const std::string& codecArguments) {
     return Ffmpeg("-f lavfi -i \"sine=frequency=440:sample_rate=" + std::to_string(rate) +
-                  ":duration=" + std::to_string(seconds) + "\" -ac " +
-                  std::to_string(channels) + " " + codecArguments + " \"" + file.string() +
-                  "\"");
+                  ":duration=" + std::to_string(seconds) + "\" -ac " + std::to_string(channels) + " " +
+                  codecArguments + " \"" + file.string() + "\"");
 }
 
 std::vector<uint8_t> DecodeWithFfmpeg(const fs::path& file) {
-    const std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -i \"" +
-                                file.string() + "\" -f s16le -acodec pcm_s16le -";
+    const std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -i \"" + file.string() +
+                                "\" -f s16le -acodec pcm_s16le -";
     std::vector<uint8_t> bytes;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return bytes;

@@ -63,8 +63,8 @@ TEST(EngineRealtime, PausedPositionStaysAndRunsOnAfterPlay) {
 
 TEST(EngineRealtime, DestroyingWhileParkedReturnsWithinAboutASecond) {
     MessageSink sink;
-    auto engine = std::make_unique<CPlaybackEngine>(sink.Window(), TestPluginFolder("fakecodec"),
-                                                    &MessageSink::Post);
+    auto engine =
+        std::make_unique<CPlaybackEngine>(sink.Window(), TestPluginFolder("fakecodec"), &MessageSink::Post);
     engine->SetRequestPath(u"r8000_c2_f80000.fake");
     engine->SendCommand(CmdOpen);
     engine->SendCommand(CmdPlay);
@@ -85,12 +85,12 @@ TEST(EngineRealtime, MessagesReachTheWindowsQueue) {
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = u"EngineTestWindow";
     ASSERT_NE(RegisterClassW(&windowClass), 0);
-    HWND window = CreateWindowExW(0, u"EngineTestWindow", u"", WS_POPUP, 0, 0, 64, 64, nullptr,
-                                  nullptr, windowClass.hInstance, nullptr);
+    HWND window = CreateWindowExW(0, u"EngineTestWindow", u"", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr,
+                                  windowClass.hInstance, nullptr);
     ASSERT_NE(window, nullptr);
     {
         CPlaybackEngine engine(window, TestPluginFolder("fakecodec"));  // posts with PostMessageW
-        engine.SetRequestPath(u"r8000_c2_f12000.fake");  // a second and a half
+        engine.SetRequestPath(u"r8000_c2_f12000.fake");                 // a second and a half
         engine.SendCommand(CmdOpen);
         ASSERT_TRUE(engine.Succeeded());
         engine.SendCommand(CmdPlay);

@@ -35,11 +35,11 @@ TEST(EngineStress, TenThousandRandomCommandsWhileBlocksComplete) {
     });
 
     MessageSink sink;
-    auto engine = std::make_unique<CPlaybackEngine>(sink.Window(), TestPluginFolder("fakecodec"),
-                                                    &MessageSink::Post);
+    auto engine =
+        std::make_unique<CPlaybackEngine>(sink.Window(), TestPluginFolder("fakecodec"), &MessageSink::Post);
     const std::u16string paths[] = {
-        u"r8000_c2_f20000.fake",       u"r44100_c2_f30000_k50.fake", u"r22050_c1_f3000.fake",
-        u"r8000_c2_f0.fake",           u"r8000_c2_seekfail.fake",    u"r96000_c2.fake",
+        u"r8000_c2_f20000.fake", u"r44100_c2_f30000_k50.fake", u"r22050_c1_f3000.fake",
+        u"r8000_c2_f0.fake",     u"r8000_c2_seekfail.fake",    u"r96000_c2.fake",
         u"nothing.xyz",
     };
     std::mt19937 random(20261218);
@@ -47,22 +47,30 @@ TEST(EngineStress, TenThousandRandomCommandsWhileBlocksComplete) {
     for (int i = 0; i < 10000; ++i) {
         const EngineState before = engine->State();
         switch (random() % 8) {
-        case 0:
-            engine->SetRequestPath(paths[random() % std::size(paths)]);
-            engine->SendCommand(CmdOpen);
-            break;
-        case 1:
-        case 2:
-            engine->SendCommand(CmdPlay);
-            runs += before == EngineState::Stopped && engine->Succeeded();
-            break;
-        case 3: engine->SendCommand(CmdPause); break;
-        case 4: engine->SendCommand(CmdStop); break;
-        case 5: engine->SendCommand(CmdClose); break;
-        case 6: engine->SetSeekTarget(random() % 40000); break;
-        case 7:
-            waveOutSetVolume(engine->WaveOut(), static_cast<DWORD>(random()));
-            break;
+            case 0:
+                engine->SetRequestPath(paths[random() % std::size(paths)]);
+                engine->SendCommand(CmdOpen);
+                break;
+            case 1:
+            case 2:
+                engine->SendCommand(CmdPlay);
+                runs += before == EngineState::Stopped && engine->Succeeded();
+                break;
+            case 3:
+                engine->SendCommand(CmdPause);
+                break;
+            case 4:
+                engine->SendCommand(CmdStop);
+                break;
+            case 5:
+                engine->SendCommand(CmdClose);
+                break;
+            case 6:
+                engine->SetSeekTarget(random() % 40000);
+                break;
+            case 7:
+                waveOutSetVolume(engine->WaveOut(), static_cast<DWORD>(random()));
+                break;
         }
         const EngineState state = engine->State();
         ASSERT_TRUE(state == EngineState::Closed || state == EngineState::Stopped ||

@@ -20,7 +20,9 @@ using namespace enginetest;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-std::string WavPath() { return std::getenv("CADENZA2_AUDIO") + 4; }  // "wav:PATH"
+std::string WavPath() {
+    return std::getenv("CADENZA2_AUDIO") + 4;
+}  // "wav:PATH"
 
 // Bytes the WAV file received since the mark.
 struct WavMark {
@@ -173,8 +175,8 @@ TEST_F(EngineTest, StopThenPlayStartsAtTheSeekTarget) {
     const std::vector<uint8_t> played = mark.Since();
     ASSERT_EQ(played.size(), (40000u - 24123u) * 4);
     for (uint32_t f = 0; f < played.size() / 4; ++f) {
-        const uint32_t frame = played[4 * f] | played[4 * f + 1] << 8 |
-                               (played[4 * f + 2] | played[4 * f + 3] << 8) << 16;
+        const uint32_t frame =
+            played[4 * f] | played[4 * f + 1] << 8 | (played[4 * f + 2] | played[4 * f + 3] << 8) << 16;
         ASSERT_EQ(frame, 24123u + f) << "frame " << f << " of the run";
     }
     const auto messages = sink_.Messages();

@@ -14,7 +14,12 @@
 #if defined(FAKE_MP3_ONLY)
 #define FAKE_EXTENSIONS u"mp3"
 #elif defined(FAKE_MANY_EXTENSIONS)
-#define FAKE_EXTENSIONS u"x00", u"x01", u"x02", u"x03", u"x04", u"x05", u"x06", u"x07", u"x08", u"x09", u"x10", u"x11", u"x12", u"x13", u"x14", u"x15", u"x16", u"x17", u"x18", u"x19", u"x20", u"x21", u"x22", u"x23", u"x24", u"x25", u"x26", u"x27", u"x28", u"x29", u"x30", u"x31", u"x32", u"x33", u"x34", u"x35", u"x36", u"x37", u"x38", u"x39", u"x40", u"x41", u"x42", u"x43", u"x44", u"x45", u"x46", u"x47", u"x48", u"x49", u"x50", u"x51", u"x52", u"x53", u"x54", u"x55", u"x56", u"x57", u"x58", u"x59"
+#define FAKE_EXTENSIONS                                                                                     \
+    u"x00", u"x01", u"x02", u"x03", u"x04", u"x05", u"x06", u"x07", u"x08", u"x09", u"x10", u"x11", u"x12", \
+        u"x13", u"x14", u"x15", u"x16", u"x17", u"x18", u"x19", u"x20", u"x21", u"x22", u"x23", u"x24",     \
+        u"x25", u"x26", u"x27", u"x28", u"x29", u"x30", u"x31", u"x32", u"x33", u"x34", u"x35", u"x36",     \
+        u"x37", u"x38", u"x39", u"x40", u"x41", u"x42", u"x43", u"x44", u"x45", u"x46", u"x47", u"x48",     \
+        u"x49", u"x50", u"x51", u"x52", u"x53", u"x54", u"x55", u"x56", u"x57", u"x58", u"x59"
 #else
 #define FAKE_EXTENSIONS u"fake", u"tone"
 #endif
@@ -26,9 +31,7 @@ std::atomic<int> g_openFiles{0};
 
 class FakeCodec final : public ICodec {
 public:
-    HMODULE GetModule() override {
-        return ModuleOfAddress(reinterpret_cast<const void*>(&g_violations));
-    }
+    HMODULE GetModule() override { return ModuleOfAddress(reinterpret_cast<const void*>(&g_violations)); }
     const char16_t* const* GetExtensions() override {
         static const char16_t* const list[] = {FAKE_EXTENSIONS, nullptr};
         return list;
@@ -49,7 +52,8 @@ public:
             const std::string token = name.substr(at, end - at);
             if (token == "openfail") return 0;
             if (token == "seekfail") seekFails_ = true;
-            const bool number = token.size() > 1 && token.find_first_not_of("0123456789", 1) == std::string::npos;
+            const bool number =
+                token.size() > 1 && token.find_first_not_of("0123456789", 1) == std::string::npos;
             if (number && (token[0] == 'r' || token[0] == 'c' || token[0] == 'f' || token[0] == 'k')) {
                 const unsigned v = static_cast<unsigned>(std::strtoul(token.c_str() + 1, nullptr, 10));
                 if (token[0] == 'r') rate = v;
@@ -59,8 +63,13 @@ public:
             }
             at = end + 1;
         }
-        format_ = {WAVE_FORMAT_PCM, static_cast<uint16_t>(channels), rate,
-                   rate * channels * 2, static_cast<uint16_t>(channels * 2), 16, 0};
+        format_ = {WAVE_FORMAT_PCM,
+                   static_cast<uint16_t>(channels),
+                   rate,
+                   rate * channels * 2,
+                   static_cast<uint16_t>(channels * 2),
+                   16,
+                   0};
         frames_ = frames;
         open_ = true;
         ++g_openFiles;
@@ -107,9 +116,9 @@ public:
             uint8_t* out = block->data + block->filled;
             for (uint32_t f = 0; f < n; ++f, ++position_) {
                 for (unsigned c = 0; c < format_.nChannels; ++c) {
-                    const uint16_t v = c == 0 ? position_ & 0xFFFF
-                                     : c == 1 ? position_ >> 16
-                                              : static_cast<uint16_t>(c);
+                    const uint16_t v = c == 0   ? position_ & 0xFFFF
+                                       : c == 1 ? position_ >> 16
+                                                : static_cast<uint16_t>(c);
                     *out++ = static_cast<uint8_t>(v);
                     *out++ = static_cast<uint8_t>(v >> 8);
                 }
@@ -149,7 +158,9 @@ CODEC_EXPORT int32_t CreateCodec(ICodec** out) {
 }
 
 #ifndef FAKE_NO_FREE
-CODEC_EXPORT void FreeCodec(ICodec* codec) { delete static_cast<FakeCodec*>(codec); }
+CODEC_EXPORT void FreeCodec(ICodec* codec) {
+    delete static_cast<FakeCodec*>(codec);
+}
 #endif
 
 // Broken promises seen so far, and files open now.

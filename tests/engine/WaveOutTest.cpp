@@ -20,8 +20,8 @@ using namespace enginetest;
 using namespace std::chrono_literals;
 
 WAVEFORMATEX Pcm(uint32_t rate, uint16_t channels) {
-    return {WAVE_FORMAT_PCM, channels, rate, rate * channels * 2u,
-            static_cast<uint16_t>(channels * 2), 16, 0};
+    return {
+        WAVE_FORMAT_PCM, channels, rate, rate * channels * 2u, static_cast<uint16_t>(channels * 2), 16, 0};
 }
 
 // Collects the completion calls.
@@ -113,8 +113,7 @@ TEST(WaveOut, RefusesFormatsItCannotPlay) {
     };
     for (const Case& c : cases) {
         HWAVEOUT out = reinterpret_cast<HWAVEOUT>(uintptr_t{0x1234});
-        EXPECT_EQ(waveOutOpen(&out, WAVE_MAPPER, &c.format, 0, 0, CALLBACK_NULL), WAVERR_BADFORMAT)
-            << c.what;
+        EXPECT_EQ(waveOutOpen(&out, WAVE_MAPPER, &c.format, 0, 0, CALLBACK_NULL), WAVERR_BADFORMAT) << c.what;
         EXPECT_EQ(out, reinterpret_cast<HWAVEOUT>(uintptr_t{0x1234})) << c.what << ": handle touched";
     }
     const WAVEFORMATEX good = Pcm(48000, 1);
@@ -231,9 +230,9 @@ TEST(WaveOut, MisuseIsRefused) {
 
 // Runs the play tool with the given environment prefix; its stdout and stderr in files.
 int RunTool(const std::string& env, const std::string& args, const TempDir& dir) {
-    const std::string command = env + " \"" + (ProgramFolder() / "engine_wave_tool").string() +
-                                "\" " + args + " >\"" + (dir / "out.txt").string() + "\" 2>\"" +
-                                (dir / "err.txt").string() + "\"";
+    const std::string command = env + " \"" + (ProgramFolder() / "engine_wave_tool").string() + "\" " + args +
+                                " >\"" + (dir / "out.txt").string() + "\" 2>\"" + (dir / "err.txt").string() +
+                                "\"";
     return std::system(command.c_str());
 }
 
@@ -247,12 +246,11 @@ std::vector<std::string> Lines(const std::filesystem::path& file) {
 TEST(WaveOut, WithoutASoundDeviceTheDefaultSaysSoOnceAndPlaysToNull) {
     for (const char* driver : {"dummy", "no-such-driver"}) {
         TempDir dir;
-        const int status = RunTool(std::string("env -u CADENZA2_AUDIO SDL_AUDIODRIVER=") + driver +
-                                       " CADENZA2_AUDIO_SPEED=50",
-                                   "12", dir);
+        const int status = RunTool(
+            std::string("env -u CADENZA2_AUDIO SDL_AUDIODRIVER=") + driver + " CADENZA2_AUDIO_SPEED=50", "12",
+            dir);
         EXPECT_EQ(status, 0) << driver;
-        EXPECT_EQ(Lines(dir / "out.txt"), (std::vector<std::string>{"opened 0", "position 52920"}))
-            << driver;
+        EXPECT_EQ(Lines(dir / "out.txt"), (std::vector<std::string>{"opened 0", "position 52920"})) << driver;
         const std::vector<std::string> err = Lines(dir / "err.txt");
         ASSERT_EQ(err.size(), 1u) << driver;
         EXPECT_NE(err[0].find("no sound device"), std::string::npos) << err[0];
@@ -263,9 +261,10 @@ TEST(WaveOut, SdlDevicePlaysEveryBlockInOrderToTheCard) {
     // SDL's "disk" driver stands in for a sound card: it writes what it plays to a file.
     TempDir dir;
     const std::filesystem::path raw = dir / "card.raw";
-    const int status = RunTool("env CADENZA2_AUDIO=sdl SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" +
-                                   raw.string() + " SDL_DISKAUDIODELAY=1",
-                               "8", dir);
+    const int status =
+        RunTool("env CADENZA2_AUDIO=sdl SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string() +
+                    " SDL_DISKAUDIODELAY=1",
+                "8", dir);
     ASSERT_EQ(status, 0) << "stderr: " << (Lines(dir / "err.txt").empty() ? "" : Lines(dir / "err.txt")[0]);
     EXPECT_EQ(Lines(dir / "out.txt"), (std::vector<std::string>{"opened 0", "position 35280"}));
     std::ifstream in(raw, std::ios::binary);
@@ -289,8 +288,8 @@ TEST(WaveOut, SdlDevicePlaysEveryBlockInOrderToTheCard) {
 TEST(WaveOut, WavFileIsCompleteWhenTheProgramIsEndedBySigterm) {
     TempDir dir;
     const std::filesystem::path wav = dir / "killed.wav";
-    RunTool("timeout -s TERM 0.6 env CADENZA2_AUDIO=wav:" + wav.string() + " CADENZA2_AUDIO_SPEED=4",
-            "0", dir);
+    RunTool("timeout -s TERM 0.6 env CADENZA2_AUDIO=wav:" + wav.string() + " CADENZA2_AUDIO_SPEED=4", "0",
+            dir);
     const WavFile file = ReadWav(wav);
     ASSERT_TRUE(file.valid);
     EXPECT_EQ(file.channels, 2u);

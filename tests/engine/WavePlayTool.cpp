@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/kernel/Kernel.h"
 #include "platform/audio/WaveOut.h"
+#include "platform/kernel/Kernel.h"
 
 namespace {
 HANDLE g_done = nullptr;
@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
     WAVEFORMATEX format = {WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0};
     g_done = CreateSemaphoreW(0, 4);
     HWAVEOUT out = nullptr;
-    const MMRESULT r = waveOutOpen(&out, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(&Done),
-                                   0, CALLBACK_FUNCTION);
+    const MMRESULT r =
+        waveOutOpen(&out, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(&Done), 0, CALLBACK_FUNCTION);
     std::printf("opened %u\n", r);
     std::fflush(stdout);
     if (r != MMSYSERR_NOERROR) return 1;

@@ -43,8 +43,7 @@ int Wait(pid_t child) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int Run(const std::string& mode, const std::string& argument,
-        const std::vector<std::string>& environment) {
+int Run(const std::string& mode, const std::string& argument, const std::vector<std::string>& environment) {
     pid_t child = Start(mode, argument, environment);
     return child < 0 ? -1 : Wait(child);
 }

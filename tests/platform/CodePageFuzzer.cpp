@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr UINT kCodePages[] = {CP_ACP, 936, 54936, 950, 932, 949, 1252, 1251, 20866,
-                               28591,  1200, 1201, 12000, 50220, 51932, 437, 65000};
+constexpr UINT kCodePages[] = {CP_ACP, 936,  54936, 950,   932,   949,   1252, 1251, 20866,
+                               28591,  1200, 1201,  12000, 50220, 51932, 437,  65000};
 
 void Check(bool condition) {
     if (!condition) std::abort();

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/files/Paths.h"
+#include "platform/kernel/Kernel.h"
 #include "platform/system/DynLib.h"
 #include "platform/system/Errors.h"
-#include "platform/kernel/Kernel.h"
-#include "platform/files/Paths.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/system/Errors.h"
 #include "platform/files/Files.h"
 #include "platform/files/Paths.h"
+#include "platform/system/Errors.h"
 #include "platform/text/Text.h"
 
 namespace {
@@ -105,8 +105,11 @@ TEST_F(Folders, EmptyAndMissingFoldersYieldNothing) {
 }
 
 TEST_F(Folders, FilesReadAsBytesThroughSystemPaths) {
-    std::string content("\x00\x01\xFF" "abc", 6);
-    content += std::string(100000, 'z');  // more than one read
+    std::string content(
+        "\x00\x01\xFF"
+        "abc",
+        6);
+    content += std::string(100000, 'z');    // more than one read
     MakeFile("\xE9\x9F\xB3.bin", content);  // 音.bin
     std::vector<unsigned char> bytes = {1, 2, 3};
     ASSERT_TRUE(ReadFileBytes(System(u"音.bin").c_str(), bytes));

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/system/Errors.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/system/Errors.h"
 
 namespace {
 
@@ -184,10 +184,8 @@ TEST(Mutexes, AreRecursiveAndExcludeOtherThreads) {
         DWORD err = GetLastError();
         DWORD later = WaitForSingleObject(mutex, 5000);
         ReleaseMutex(mutex);
-        return (busy == WAIT_TIMEOUT && !released && err == ERROR_NOT_OWNER &&
-                later == WAIT_OBJECT_0)
-                   ? 0
-                   : 1;
+        return (busy == WAIT_TIMEOUT && !released && err == ERROR_NOT_OWNER && later == WAIT_OBJECT_0) ? 0
+                                                                                                       : 1;
     };
     HANDLE thread = Spawn(&other);
     Sleep(30);

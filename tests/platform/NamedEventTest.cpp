@@ -5,8 +5,8 @@
 #include <string>
 
 #include "ChildProcess.h"
-#include "platform/system/Errors.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/system/Errors.h"
 #include "platform/text/Text.h"
 
 namespace {
@@ -43,7 +43,9 @@ std::u16string UniqueName(const char* what) {
                        std::to_string(++serial));
 }
 
-std::string Narrow(const std::u16string& name) { return Utf16ToUtf8(name); }
+std::string Narrow(const std::u16string& name) {
+    return Utf16ToUtf8(name);
+}
 
 TEST(NamedEvents, ASecondProcessSetsTheOwnersEvent) {
     std::u16string name = UniqueName("show");

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "ChildProcess.h"
-#include "platform/system/Errors.h"
 #include "platform/files/Files.h"
 #include "platform/files/Paths.h"
+#include "platform/system/Errors.h"
 #include "platform/text/Text.h"
 
 namespace {

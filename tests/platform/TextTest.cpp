@@ -17,14 +17,16 @@ TEST(Utf8, DecodesStrictlyWithOneReplacementPerBrokenSequence) {
     const Utf8Case cases[] = {
         {"abc", u"abc", true},
         {"\xE4\xB8\xAD\xE6\x96\x87", u"中文", true},
-        {"\xF0\x9F\x98\x80", u"\U0001F600", true},           // a surrogate pair
+        {"\xF0\x9F\x98\x80", u"\U0001F600", true},  // a surrogate pair
         {"\xC3\xA9t\xC3\xA9", u"été", true},
-        {"\xC0\x80", u"\uFFFD\uFFFD", false},                 // overlong NUL
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", false},       // an encoded surrogate
+        {"\xC0\x80", u"\uFFFD\uFFFD", false},                      // overlong NUL
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", false},            // an encoded surrogate
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD", false},  // past U+10FFFF
-        {"\xE4\xB8", u"\uFFFD", false},                        // cut short at the end
-        {"\xE4\xB8x", u"\uFFFDx", false},                      // cut short in the middle
-        {"\xFF" "a", u"\uFFFDa", false},
+        {"\xE4\xB8", u"\uFFFD", false},                            // cut short at the end
+        {"\xE4\xB8x", u"\uFFFDx", false},                          // cut short in the middle
+        {"\xFF"
+         "a",
+         u"\uFFFDa", false},
         {"\x80", u"\uFFFD", false},
     };
     for (const Utf8Case& c : cases) {
@@ -52,9 +54,14 @@ TEST(WideHelpers, CompareWithoutCaseAndFormatNumbers) {
         int sign;
     };
     const Case cases[] = {
-        {u"Track.MP3", u"track.mp3", 0}, {u"ÉTÉ", u"été", 0},   {u"a", u"b", -1},
-        {u"B", u"a", 1},                 {u"ab", u"abc", -1},   {u"", u"", 0},
-        {u"中", u"中", 0},               {u"×", u"÷", -1},  // × and ÷ are not letters
+        {u"Track.MP3", u"track.mp3", 0},
+        {u"ÉTÉ", u"été", 0},
+        {u"a", u"b", -1},
+        {u"B", u"a", 1},
+        {u"ab", u"abc", -1},
+        {u"", u"", 0},
+        {u"中", u"中", 0},
+        {u"×", u"÷", -1},  // × and ÷ are not letters
     };
     for (const Case& c : cases) {
         int r = WideCompareNoCase(c.a, c.b);
@@ -98,18 +105,16 @@ TEST(CodePages, ConvertBothWaysThroughTheHost) {
         int needed = MultiByteToWideChar(c.codePage, 0, c.bytes.data(), srcLen, nullptr, 0);
         ASSERT_EQ(needed, static_cast<int>(c.text.size()));
         std::u16string wide(static_cast<size_t>(needed), u'\0');
-        ASSERT_EQ(MultiByteToWideChar(c.codePage, 0, c.bytes.data(), srcLen, wide.data(), needed),
-                  needed);
+        ASSERT_EQ(MultiByteToWideChar(c.codePage, 0, c.bytes.data(), srcLen, wide.data(), needed), needed);
         EXPECT_EQ(wide, c.text);
 
         int wideLen = static_cast<int>(c.text.size());
-        int bytes = WideCharToMultiByte(c.codePage, 0, c.text.data(), wideLen, nullptr, 0,
-                                        nullptr, nullptr);
+        int bytes = WideCharToMultiByte(c.codePage, 0, c.text.data(), wideLen, nullptr, 0, nullptr, nullptr);
         ASSERT_EQ(bytes, srcLen);
         std::string narrow(static_cast<size_t>(bytes), '\0');
         BOOL usedDefault = TRUE;
-        ASSERT_EQ(WideCharToMultiByte(c.codePage, 0, c.text.data(), wideLen, narrow.data(), bytes,
-                                      nullptr, &usedDefault),
+        ASSERT_EQ(WideCharToMultiByte(c.codePage, 0, c.text.data(), wideLen, narrow.data(), bytes, nullptr,
+                                      &usedDefault),
                   bytes);
         EXPECT_EQ(narrow, c.bytes);
         EXPECT_FALSE(usedDefault);
@@ -117,7 +122,7 @@ TEST(CodePages, ConvertBothWaysThroughTheHost) {
 }
 
 TEST(CodePages, TerminatedTextAndBufferSizesFollowTheWin32Rules) {
-    const char* utf8 = "\xE6\xAD\x8C\xE6\x9B\xB2.mp3";  // 歌曲.mp3
+    const char* utf8 = "\xE6\xAD\x8C\xE6\x9B\xB2.mp3";                   // 歌曲.mp3
     EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, utf8, -1, nullptr, 0), 7);  // with the NUL
     char16_t wide[7];
     ASSERT_EQ(MultiByteToWideChar(CP_ACP, 0, utf8, -1, wide, 7), 7);
@@ -134,13 +139,12 @@ TEST(CodePages, TerminatedTextAndBufferSizesFollowTheWin32Rules) {
     EXPECT_EQ(needed, static_cast<int>(expected.size() + 1));
     std::string small(units * 2 + 1, 'x');
     ASSERT_LT(static_cast<int>(small.size()), needed);
-    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, path, -1, small.data(), static_cast<int>(small.size()),
-                                  nullptr, nullptr),
+    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, path, -1, small.data(), static_cast<int>(small.size()), nullptr,
+                                  nullptr),
               0);
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
     std::string enough(static_cast<size_t>(needed), 'x');
-    ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, path, -1, enough.data(), needed, nullptr, nullptr),
-              needed);
+    ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, path, -1, enough.data(), needed, nullptr, nullptr), needed);
     EXPECT_EQ(enough, expected + '\0');
 
     // UTF-16 text terminated by a NUL unit, not by its first zero byte.
@@ -151,7 +155,11 @@ TEST(CodePages, TerminatedTextAndBufferSizesFollowTheWin32Rules) {
 TEST(CodePages, BadInputIsReplacedOrRefused) {
     char16_t wide[8];
     // GBK: 0xFF is no lead byte; a lead byte at the very end has no trail.
-    ASSERT_EQ(MultiByteToWideChar(936, 0, "a\xFF" "b\xD6", 4, wide, 8), 4);
+    ASSERT_EQ(MultiByteToWideChar(936, 0,
+                                  "a\xFF"
+                                  "b\xD6",
+                                  4, wide, 8),
+              4);
     EXPECT_EQ(std::u16string(wide, 4), u"a\uFFFDb\uFFFD");
     EXPECT_EQ(MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, "a\xFF", 2, wide, 8), 0);
     EXPECT_EQ(GetLastError(), ERROR_NO_UNICODE_TRANSLATION);

@@ -6,87 +6,90 @@
 namespace e2e {
 
 void PlayerTest::SetUp() {
-  ASSERT_TRUE(skin_.Load(BinDir())) << "the default skin is not in " << BinDir();
-  ASSERT_TRUE(FileExists(BinDir() + "/Cadenza2"));
-  const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  std::string tag;
-  for (char c : name) tag += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  dir_ = MakeTempDir(tag);
-  int lineHeight = 0;
-  TextMask(u"\u963F", skin_.Attr("File", "Font"), std::atoi(skin_.Attr("File", "FontSize").c_str()), 8, 8,
-           &lineHeight);
-  ASSERT_GT(lineHeight, 0);
-  rowPitch_ = lineHeight + 2 + 2;
+    ASSERT_TRUE(skin_.Load(BinDir())) << "the default skin is not in " << BinDir();
+    ASSERT_TRUE(FileExists(BinDir() + "/Cadenza2"));
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string tag;
+    for (char c : name) tag += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    dir_ = MakeTempDir(tag);
+    int lineHeight = 0;
+    TextMask(u"\u963F", skin_.Attr("File", "Font"), std::atoi(skin_.Attr("File", "FontSize").c_str()), 8, 8,
+             &lineHeight);
+    ASSERT_GT(lineHeight, 0);
+    rowPitch_ = lineHeight + 2 + 2;
 }
 
 void PlayerTest::TearDown() {
-  if (!HasFailure() && !dir_.empty()) std::filesystem::remove_all(dir_);
-  else if (!dir_.empty()) std::fprintf(stderr, "kept %s\n", dir_.c_str());
+    if (!HasFailure() && !dir_.empty())
+        std::filesystem::remove_all(dir_);
+    else if (!dir_.empty())
+        std::fprintf(stderr, "kept %s\n", dir_.c_str());
 }
 
 int PlayerTest::CX(const std::string& name) const {
-  const Rect r = skin_.RectOf(name);
-  return (r.left + r.right) / 2;
+    const Rect r = skin_.RectOf(name);
+    return (r.left + r.right) / 2;
 }
 
 int PlayerTest::CY(const std::string& name) const {
-  const Rect r = skin_.RectOf(name);
-  return (r.top + r.bottom) / 2;
+    const Rect r = skin_.RectOf(name);
+    return (r.top + r.bottom) / 2;
 }
 
 int PlayerTest::RowY(const std::string& name, int k) const {
-  return skin_.RectOf(name).top + k * rowPitch_ + rowPitch_ / 2;
+    return skin_.RectOf(name).top + k * rowPitch_ + rowPitch_ / 2;
 }
 
 int PlayerTest::SliderX(const std::string& name, int pos, int min, int max) const {
-  const Rect r = skin_.RectOf(name);
-  const Ref bar = skin_.RefOf(name, "BarImage");
-  const int bw = bar.right - bar.left;
-  const int barLeft = (r.Width() - bw) / 2;
-  // The smallest offset that maps to pos, plus a pixel of margin when it stays on pos.
-  for (int dx = 0; dx <= bw; ++dx) {
-    if (min + dx * (max - min) / bw == pos) {
-      const int next = dx + 1;
-      const bool roomy = next <= bw && min + next * (max - min) / bw == pos;
-      return r.left + barLeft + (roomy ? next : dx);
+    const Rect r = skin_.RectOf(name);
+    const Ref bar = skin_.RefOf(name, "BarImage");
+    const int bw = bar.right - bar.left;
+    const int barLeft = (r.Width() - bw) / 2;
+    // The smallest offset that maps to pos, plus a pixel of margin when it stays on pos.
+    for (int dx = 0; dx <= bw; ++dx) {
+        if (min + dx * (max - min) / bw == pos) {
+            const int next = dx + 1;
+            const bool roomy = next <= bw && min + next * (max - min) / bw == pos;
+            return r.left + barLeft + (roomy ? next : dx);
+        }
     }
-  }
-  return r.left + barLeft + bw;
+    return r.left + barLeft + bw;
 }
 
 int PlayerTest::ModeX(int mode) const {
-  const Rect r = skin_.RectOf("PlayMode");
-  const Ref hot = skin_.RefOf("PlayMode", "HotImage");
-  const int bw = (hot.right - hot.left) / 5;
-  return r.left + mode * bw + bw / 2;
+    const Rect r = skin_.RectOf("PlayMode");
+    const Ref hot = skin_.RefOf("PlayMode", "HotImage");
+    const int bw = (hot.right - hot.left) / 5;
+    return r.left + mode * bw + bw / 2;
 }
 
 Image PlayerTest::Screen(const std::string& name) const {
-  Image image;
-  EXPECT_TRUE(LoadPng(Out(name), &image)) << "no screenshot " << Out(name);
-  if (image.px.empty()) image = skin_.Background();
-  return image;
+    Image image;
+    EXPECT_TRUE(LoadPng(Out(name), &image)) << "no screenshot " << Out(name);
+    if (image.px.empty()) image = skin_.Background();
+    return image;
 }
 
 RunOptions PlayerTest::Options(const std::string& card, const std::string& script, int speed) const {
-  RunOptions o;
-  o.card = card;
-  o.script = script;
-  o.audioSpeed = speed;
-  o.wav = Out("played.wav");
-  o.workDir = dir_;
-  return o;
+    RunOptions o;
+    o.card = card;
+    o.script = script;
+    o.audioSpeed = speed;
+    o.wav = Out("played.wav");
+    o.workDir = dir_;
+    return o;
 }
 
 int PlayerTest::LabelTextMismatch(const Image& screen, const std::string& label,
                                   const std::u16string& text) const {
-  const Rect r = skin_.RectOf(label);
-  const int size = std::atoi(skin_.Attr(label, "FontSize").c_str());
-  const std::vector<uint8_t> expected = TextMask(text, skin_.Attr(label, "Font"), size, r.Width(), r.Height());
-  int glyphPixels = 0;
-  for (uint8_t b : expected) glyphPixels += b;
-  EXPECT_GT(glyphPixels, 0) << "the text renders no pixels";
-  return MaskDifference(expected, ColourMask(screen, r, Rgb565(skin_.Attr(label, "Color"))));
+    const Rect r = skin_.RectOf(label);
+    const int size = std::atoi(skin_.Attr(label, "FontSize").c_str());
+    const std::vector<uint8_t> expected =
+        TextMask(text, skin_.Attr(label, "Font"), size, r.Width(), r.Height());
+    int glyphPixels = 0;
+    for (uint8_t b : expected) glyphPixels += b;
+    EXPECT_GT(glyphPixels, 0) << "the text renders no pixels";
+    return MaskDifference(expected, ColourMask(screen, r, Rgb565(skin_.Attr(label, "Color"))));
 }
 
 }  // namespace e2e

@@ -23,26 +23,26 @@ void MakeTone(const std::string& path, double hz, double seconds, int channels =
 void MakeSteppedTone(const std::string& path, const std::vector<double>& freqs, int channels = 2);
 
 struct RunOptions {
-  std::string card;        // CADENZA2_CARD
-  std::string script;      // the input script's text
-  int audioSpeed = 1;      // CADENZA2_AUDIO_SPEED
-  std::string wav;         // CADENZA2_AUDIO=wav:PATH; empty: the null device
-  int timeoutMs = 60000;   // killed after this
-  std::string workDir;     // where the script and stderr go
-  std::map<std::string, std::string> extraEnv;
-  std::string program;     // empty: the Cadenza2 beside the tests
-  // Only one copy of the player runs per user: a run gets a network namespace of its own
-  // (where the host allows one) so that it never meets another copy, such as one started
-  // by a parallel test run. A run that must meet another one joins its namespace.
-  bool isolated = true;
-  int joinNamespaceOf = 0;  // process id of a running player to share the namespace with
+    std::string card;       // CADENZA2_CARD
+    std::string script;     // the input script's text
+    int audioSpeed = 1;     // CADENZA2_AUDIO_SPEED
+    std::string wav;        // CADENZA2_AUDIO=wav:PATH; empty: the null device
+    int timeoutMs = 60000;  // killed after this
+    std::string workDir;    // where the script and stderr go
+    std::map<std::string, std::string> extraEnv;
+    std::string program;  // empty: the Cadenza2 beside the tests
+    // Only one copy of the player runs per user: a run gets a network namespace of its own
+    // (where the host allows one) so that it never meets another copy, such as one started
+    // by a parallel test run. A run that must meet another one joins its namespace.
+    bool isolated = true;
+    int joinNamespaceOf = 0;  // process id of a running player to share the namespace with
 };
 
 struct RunResult {
-  int exitStatus = -1;  // -1 when killed or crashed
-  int signal = 0;
-  bool timedOut = false;
-  std::string stderrText;
+    int exitStatus = -1;  // -1 when killed or crashed
+    int signal = 0;
+    bool timedOut = false;
+    std::string stderrText;
 };
 
 // Starts the player and waits until it ends (or the time-out).
@@ -52,10 +52,10 @@ int StartPlayer(const RunOptions& options, const std::string& tag);
 RunResult WaitPlayer(int pid, const RunOptions& options, const std::string& tag);
 
 struct Wav {
-  int rate = 0;
-  int channels = 0;
-  std::vector<int16_t> samples;  // interleaved
-  size_t Frames() const { return channels ? samples.size() / channels : 0; }
+    int rate = 0;
+    int channels = 0;
+    std::vector<int16_t> samples;  // interleaved
+    size_t Frames() const { return channels ? samples.size() / channels : 0; }
 };
 bool ReadWav(const std::string& path, Wav* wav);
 
@@ -67,7 +67,6 @@ int PeakLevel(const Wav& wav, size_t start, size_t count);
 // The sequence of tones heard: the WAV is cut into 50 ms windows, each classified as the
 // strongest candidate (or -1 for silence / none), and runs shorter than minWindows are
 // dropped; returns the candidate index of each run in order.
-std::vector<int> ToneSequence(const Wav& wav, const std::vector<double>& candidates,
-                              int minWindows = 3);
+std::vector<int> ToneSequence(const Wav& wav, const std::vector<double>& candidates, int minWindows = 3);
 
 }  // namespace e2e

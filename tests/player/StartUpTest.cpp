@@ -17,143 +17,143 @@ namespace fs = std::filesystem;
 class StartUp : public PlayerTest {};
 
 TEST_F(StartUp, ControlsShowTheirStartState) {
-  const std::string card = Out("card");
-  fs::create_directories(card + "/A");
-  RunResult run = RunPlayer(Options(card, Wait(1200) + Shot("start.png") + "quit\n"));
-  ASSERT_FALSE(run.timedOut);
-  EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
-  const Image screen = Screen("start.png");
+    const std::string card = Out("card");
+    fs::create_directories(card + "/A");
+    RunResult run = RunPlayer(Options(card, Wait(1200) + Shot("start.png") + "quit\n"));
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
+    const Image screen = Screen("start.png");
 
-  // Play is shown and Pause hidden (they share one place).
-  const Rect play = skin_.RectOf("Play");
-  EXPECT_EQ(skin_.Mismatches(screen, play, skin_.Composite(play, skin_.RefOf("Play", "NormalImage"))), 0);
-  // Play mode 2 on, the others off.
-  const Rect bar = skin_.RectOf("PlayMode");
-  Image modes = skin_.Composite(bar, skin_.RefOf("PlayMode", "NormalImage"));
-  Ref hot = skin_.RefOf("PlayMode", "HotImage");
-  const int bw = (hot.right - hot.left) / 5;
-  hot.left += 2 * bw;
-  Rect slice{bar.left + 2 * bw, bar.top, bar.left + 3 * bw, bar.bottom};
-  const Image& sheet = skin_.Picture(hot.index);
-  for (int y = 0; y < slice.Height(); ++y)
-    for (int x = 0; x < bw; ++x) {
-      const uint16_t p = sheet.At(hot.left + x, hot.top + y);
-      if (p != kKey) modes.At(slice.left + x, slice.top + y) = p;
-    }
-  EXPECT_EQ(skin_.Mismatches(screen, bar, modes), 0);
-  // Volume at 68 of 0..68; progress at 0 of its first range.
-  EXPECT_EQ(skin_.Mismatches(screen, skin_.RectOf("Volume"), SliderPicture(skin_, "Volume", 68, 0, 68)), 0);
-  EXPECT_EQ(skin_.Mismatches(screen, skin_.RectOf("Progress"), SliderPicture(skin_, "Progress", 0, 0, 100)), 0);
-  // The folder tree lists the card: its root entry and the one folder.
-  const Rect tree = skin_.RectOf("Directory");
-  const std::vector<uint8_t> rows = ColourMask(screen, tree, Rgb565(skin_.Attr("Directory", "ColorText")));
-  int lit = 0;
-  for (uint8_t b : rows) lit += b;
-  EXPECT_GT(lit, 20);
+    // Play is shown and Pause hidden (they share one place).
+    const Rect play = skin_.RectOf("Play");
+    EXPECT_EQ(skin_.Mismatches(screen, play, skin_.Composite(play, skin_.RefOf("Play", "NormalImage"))), 0);
+    // Play mode 2 on, the others off.
+    const Rect bar = skin_.RectOf("PlayMode");
+    Image modes = skin_.Composite(bar, skin_.RefOf("PlayMode", "NormalImage"));
+    Ref hot = skin_.RefOf("PlayMode", "HotImage");
+    const int bw = (hot.right - hot.left) / 5;
+    hot.left += 2 * bw;
+    Rect slice{bar.left + 2 * bw, bar.top, bar.left + 3 * bw, bar.bottom};
+    const Image& sheet = skin_.Picture(hot.index);
+    for (int y = 0; y < slice.Height(); ++y)
+        for (int x = 0; x < bw; ++x) {
+            const uint16_t p = sheet.At(hot.left + x, hot.top + y);
+            if (p != kKey) modes.At(slice.left + x, slice.top + y) = p;
+        }
+    EXPECT_EQ(skin_.Mismatches(screen, bar, modes), 0);
+    // Volume at 68 of 0..68; progress at 0 of its first range.
+    EXPECT_EQ(skin_.Mismatches(screen, skin_.RectOf("Volume"), SliderPicture(skin_, "Volume", 68, 0, 68)), 0);
+    EXPECT_EQ(skin_.Mismatches(screen, skin_.RectOf("Progress"), SliderPicture(skin_, "Progress", 0, 0, 100)),
+              0);
+    // The folder tree lists the card: its root entry and the one folder.
+    const Rect tree = skin_.RectOf("Directory");
+    const std::vector<uint8_t> rows = ColourMask(screen, tree, Rgb565(skin_.Attr("Directory", "ColorText")));
+    int lit = 0;
+    for (uint8_t b : rows) lit += b;
+    EXPECT_GT(lit, 20);
 }
 
 TEST_F(StartUp, ExitEndsTheProgramWhilePlaying) {
-  const std::string card = Out("card");
-  fs::create_directories(card + "/A");
-  MakeTone(card + "/A/long.mp3", 500, 20);
-  const std::string script = Wait(600) + Tap(CX("Directory"), RowY("Directory", 1)) + Wait(300) +
-                             DblTap(CX("File"), RowY("File", 0)) + Wait(800) + TapControl("Exit") +
-                             Wait(10000) + "quit\n";
-  const auto started = std::chrono::steady_clock::now();
-  RunResult run = RunPlayer(Options(card, script));
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  ASSERT_FALSE(run.timedOut);
-  EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
-  EXPECT_EQ(run.stderrText, "");
-  EXPECT_LT(seconds, 8.0) << "Exit did not end the program; the script's quit did";
-  Wav wav;
-  ASSERT_TRUE(ReadWav(Out("played.wav"), &wav));
-  EXPECT_GT(ToneAmplitude(wav, 0, wav.Frames(), 500), 1000) << "the track did not play before Exit";
+    const std::string card = Out("card");
+    fs::create_directories(card + "/A");
+    MakeTone(card + "/A/long.mp3", 500, 20);
+    const std::string script = Wait(600) + Tap(CX("Directory"), RowY("Directory", 1)) + Wait(300) +
+                               DblTap(CX("File"), RowY("File", 0)) + Wait(800) + TapControl("Exit") +
+                               Wait(10000) + "quit\n";
+    const auto started = std::chrono::steady_clock::now();
+    RunResult run = RunPlayer(Options(card, script));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
+    EXPECT_EQ(run.stderrText, "");
+    EXPECT_LT(seconds, 8.0) << "Exit did not end the program; the script's quit did";
+    Wav wav;
+    ASSERT_TRUE(ReadWav(Out("played.wav"), &wav));
+    EXPECT_GT(ToneAmplitude(wav, 0, wav.Frames(), 500), 1000) << "the track did not play before Exit";
 }
 
 // A copy of the program in a folder of its own, so that it finds another skin.xml.
 std::string CopyProgram(const std::string& to) {
-  fs::create_directories(to);
-  for (const auto& entry : fs::directory_iterator(BinDir())) {
-    const std::string name = entry.path().filename();
-    if (name == "Cadenza2" || (name.rfind("lib", 0) == 0 && name.find(".so") != std::string::npos) ||
-        (name.size() > 4 && name.substr(name.size() - 4) == ".png"))
-      fs::copy_file(entry.path(), to + "/" + name, fs::copy_options::overwrite_existing);
-  }
-  return to;
+    fs::create_directories(to);
+    for (const auto& entry : fs::directory_iterator(BinDir())) {
+        const std::string name = entry.path().filename();
+        if (name == "Cadenza2" || (name.rfind("lib", 0) == 0 && name.find(".so") != std::string::npos) ||
+            (name.size() > 4 && name.substr(name.size() - 4) == ".png"))
+            fs::copy_file(entry.path(), to + "/" + name, fs::copy_options::overwrite_existing);
+    }
+    return to;
 }
 
 TEST_F(StartUp, UnusableSkinEndsWithOneLineNamingTheSkin) {
-  std::ifstream in(BinDir() + "/skin.xml");
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string good = text.str();
-  std::string noPlay = good;
-  const size_t at = noPlay.find("Name=\"Play\"");
-  ASSERT_NE(at, std::string::npos);
-  noPlay.replace(at, 11, "Name=\"Plya\"");
-  std::string wrongKind = good;
-  const size_t info = wrongKind.find("<Label Name=\"Info\"");
-  ASSERT_NE(info, std::string::npos);
-  wrongKind.replace(info, 6, "<ScrollLabel");
+    std::ifstream in(BinDir() + "/skin.xml");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string good = text.str();
+    std::string noPlay = good;
+    const size_t at = noPlay.find("Name=\"Play\"");
+    ASSERT_NE(at, std::string::npos);
+    noPlay.replace(at, 11, "Name=\"Plya\"");
+    std::string wrongKind = good;
+    const size_t info = wrongKind.find("<Label Name=\"Info\"");
+    ASSERT_NE(info, std::string::npos);
+    wrongKind.replace(info, 6, "<ScrollLabel");
 
-  struct Case {
-    const char* what;
-    const char* skin;  // null: no skin.xml at all
-    std::string content;
-    const char* mentions;
-  } cases[] = {
-      {"missing", nullptr, "", "not found"},
-      {"not xml", "x", "this is not a skin", "skin.xml"},
-      {"no Play", "x", noPlay, "\"Play\""},
-      {"Info not a label", "x", wrongKind, "\"Info\""},
-  };
-  int n = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::string folder = CopyProgram(Out("prog" + std::to_string(++n)));
-    if (c.skin) WriteText(folder + "/skin.xml", c.content);
-    RunOptions o = Options("", "wait 3000\nquit\n");
-    o.timeoutMs = 20000;
-    o.program = folder + "/Cadenza2";
-    RunResult run = RunPlayer(o);
-    ASSERT_FALSE(run.timedOut);
-    EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_NE(run.stderrText.find(folder + "/skin.xml"), std::string::npos) << run.stderrText;
-    EXPECT_NE(run.stderrText.find(c.mentions), std::string::npos) << run.stderrText;
-    EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << run.stderrText;
-  }
+    struct Case {
+        const char* what;
+        const char* skin;  // null: no skin.xml at all
+        std::string content;
+        const char* mentions;
+    } cases[] = {
+        {"missing", nullptr, "", "not found"},
+        {"not xml", "x", "this is not a skin", "skin.xml"},
+        {"no Play", "x", noPlay, "\"Play\""},
+        {"Info not a label", "x", wrongKind, "\"Info\""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = CopyProgram(Out("prog" + std::to_string(++n)));
+        if (c.skin) WriteText(folder + "/skin.xml", c.content);
+        RunOptions o = Options("", "wait 3000\nquit\n");
+        o.timeoutMs = 20000;
+        o.program = folder + "/Cadenza2";
+        RunResult run = RunPlayer(o);
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_NE(run.stderrText.find(folder + "/skin.xml"), std::string::npos) << run.stderrText;
+        EXPECT_NE(run.stderrText.find(c.mentions), std::string::npos) << run.stderrText;
+        EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << run.stderrText;
+    }
 }
 
 TEST_F(StartUp, SecondStartBringsTheMinimizedWindowBack) {
-  const std::string card = Out("card");
-  fs::create_directories(card + "/A");
-  MakeTone(card + "/A/long.mp3", 500, 30);
-  // Play, minimize: while hidden nothing is drawn, so the time display stays; after the
-  // second start the window is back and the time moves on.
-  const std::string script = Wait(600) + Tap(CX("Directory"), RowY("Directory", 1)) + Wait(300) +
-                             DblTap(CX("File"), RowY("File", 0)) + Wait(700) +
-                             TapControl("Minimize") + Wait(300) + Shot("hidden1.png") + Wait(1500) +
-                             Shot("hidden2.png") + Wait(3500) + Shot("back.png") + "quit\n";
-  RunOptions first = Options(card, script);
-  const int pid = StartPlayer(first, "first");
-  ASSERT_GT(pid, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(3500));
-  RunOptions second = Options(card, "wait 5000\nquit\n");
-  second.wav.clear();
-  second.joinNamespaceOf = pid;  // the second start must find the first copy
-  RunResult again = RunPlayer(second);
-  RunResult run = WaitPlayer(pid, first, "first");
-  ASSERT_FALSE(run.timedOut);
-  EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
-  ASSERT_FALSE(again.timedOut);
-  EXPECT_EQ(again.exitStatus, 0) << again.stderrText;
+    const std::string card = Out("card");
+    fs::create_directories(card + "/A");
+    MakeTone(card + "/A/long.mp3", 500, 30);
+    // Play, minimize: while hidden nothing is drawn, so the time display stays; after the
+    // second start the window is back and the time moves on.
+    const std::string script = Wait(600) + Tap(CX("Directory"), RowY("Directory", 1)) + Wait(300) +
+                               DblTap(CX("File"), RowY("File", 0)) + Wait(700) + TapControl("Minimize") +
+                               Wait(300) + Shot("hidden1.png") + Wait(1500) + Shot("hidden2.png") +
+                               Wait(3500) + Shot("back.png") + "quit\n";
+    RunOptions first = Options(card, script);
+    const int pid = StartPlayer(first, "first");
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    RunOptions second = Options(card, "wait 5000\nquit\n");
+    second.wav.clear();
+    second.joinNamespaceOf = pid;  // the second start must find the first copy
+    RunResult again = RunPlayer(second);
+    RunResult run = WaitPlayer(pid, first, "first");
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
+    ASSERT_FALSE(again.timedOut);
+    EXPECT_EQ(again.exitStatus, 0) << again.stderrText;
 
-  const Rect led = skin_.RectOf("DigitalLed");
-  const Image h1 = Screen("hidden1.png"), h2 = Screen("hidden2.png"), back = Screen("back.png");
-  EXPECT_EQ(skin_.Mismatches(h2, led, h1), 0) << "drawn while minimized";
-  EXPECT_GT(skin_.Mismatches(back, led, h2), 0) << "the window did not come back";
+    const Rect led = skin_.RectOf("DigitalLed");
+    const Image h1 = Screen("hidden1.png"), h2 = Screen("hidden2.png"), back = Screen("back.png");
+    EXPECT_EQ(skin_.Mismatches(h2, led, h1), 0) << "drawn while minimized";
+    EXPECT_GT(skin_.Mismatches(back, led, h2), 0) << "the window did not come back";
 }
 
 }  // namespace

@@ -12,24 +12,24 @@
 
 // libavplug.so from the program's folder, through LoadLibraryW and GetProcAddress.
 class PluginLibrary {
- public:
-  PluginLibrary();
-  ~PluginLibrary();
-  bool loaded() const { return create_ && free_; }
-  HMODULE module() const { return module_; }
-  CreateCodecFunc create() const { return create_; }
-  FreeCodecFunc free() const { return free_; }
+public:
+    PluginLibrary();
+    ~PluginLibrary();
+    bool loaded() const { return create_ && free_; }
+    HMODULE module() const { return module_; }
+    CreateCodecFunc create() const { return create_; }
+    FreeCodecFunc free() const { return free_; }
 
- private:
-  HMODULE module_ = nullptr;
-  CreateCodecFunc create_ = nullptr;
-  FreeCodecFunc free_ = nullptr;
-  ICodec* keepLoaded_ = nullptr;  // never freed
+private:
+    HMODULE module_ = nullptr;
+    CreateCodecFunc create_ = nullptr;
+    FreeCodecFunc free_ = nullptr;
+    ICodec* keepLoaded_ = nullptr;  // never freed
 };
 
 struct CodecRelease {
-  FreeCodecFunc free;
-  void operator()(ICodec* codec) const { free(codec); }
+    FreeCodecFunc free;
+    void operator()(ICodec* codec) const { free(codec); }
 };
 using CodecPtr = std::unique_ptr<ICodec, CodecRelease>;
 
@@ -49,12 +49,12 @@ std::vector<uint8_t> ReadFile(const std::string& path);
 std::vector<uint8_t> ReferencePcm(const std::string& path);
 
 struct DecodeResult {
-  std::vector<uint8_t> pcm;
-  bool ended = false;       // a Decode returned 0 with last set
-  bool lastOnlyAtEnd = true;  // last was never set on a call that returned 1
-  bool stayedEnded = false;   // after the end, one more Decode returned 0, last, no bytes
-  uint32_t startFrame = 0;  // what Seek reported
-  bool seekOk = false;
+    std::vector<uint8_t> pcm;
+    bool ended = false;         // a Decode returned 0 with last set
+    bool lastOnlyAtEnd = true;  // last was never set on a call that returned 1
+    bool stayedEnded = false;   // after the end, one more Decode returned 0, last, no bytes
+    uint32_t startFrame = 0;    // what Seek reported
+    bool seekOk = false;
 };
 // One decoding run: Seek(frame), then Decode into blocks of blockSize until the end or
 // until maxBytes have come (0: no limit but a hang guard).

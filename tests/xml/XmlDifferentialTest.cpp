@@ -26,11 +26,13 @@ std::vector<fs::path> CorpusFiles() {
     std::vector<fs::path> files;
     std::error_code error;
     auto options = fs::directory_options::skip_permission_denied;
-    for (fs::recursive_directory_iterator it("/usr/share", options, error), end; it != end; it.increment(error)) {
+    for (fs::recursive_directory_iterator it("/usr/share", options, error), end; it != end;
+         it.increment(error)) {
         if (error) break;
         const fs::directory_entry& entry = *it;
         std::string extension = entry.path().extension().string();
-        if (extension != ".xml" && extension != ".svg" && extension != ".xsl" && extension != ".xsd") continue;
+        if (extension != ".xml" && extension != ".svg" && extension != ".xsl" && extension != ".xsd")
+            continue;
         if (!entry.is_regular_file(error) || entry.file_size(error) > kMaxFileBytes || error) continue;
         files.push_back(entry.path());
     }
@@ -42,11 +44,11 @@ std::vector<fs::path> CorpusFiles() {
 // Classes of difference that are not faults of either side, counted and printed.
 struct Tally {
     int compared = 0;
-    int notWellFormed = 0;       // pugixml reports an error: not part of the comparison
-    int unconvertedEncoding = 0; // declared encodings pugixml reads as UTF-8
-    int htmlEntityValues = 0;    // attribute values with HTML entity names, which only we decode
-    int longReferences = 0;      // character references longer than the 9 characters we read
-    int severalRoots = 0;        // pugixml accepts fragments; we index them but report them
+    int notWellFormed = 0;        // pugixml reports an error: not part of the comparison
+    int unconvertedEncoding = 0;  // declared encodings pugixml reads as UTF-8
+    int htmlEntityValues = 0;     // attribute values with HTML entity names, which only we decode
+    int longReferences = 0;       // character references longer than the 9 characters we read
+    int severalRoots = 0;         // pugixml accepts fragments; we index them but report them
 };
 
 bool HasHtmlOnlyEntity(const std::string& value) {
@@ -122,7 +124,8 @@ bool PugixmlConvertsEncoding(const pugi::xml_document& document) {
     pugi::xml_node declaration = document.first_child();
     if (declaration.type() != pugi::node_declaration) return true;
     std::string encoding = declaration.attribute("encoding").value();
-    std::transform(encoding.begin(), encoding.end(), encoding.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(encoding.begin(), encoding.end(), encoding.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return encoding.empty() || encoding == "utf-8" || encoding == "utf-16" || encoding == "iso-8859-1" ||
            encoding == "latin1";
 }
@@ -153,7 +156,8 @@ TEST(XmlDifferential, InstalledXmlFilesReadAsPugixmlReadsThem) {
         for (pugi::xml_node child : reference.children()) roots += child.type() == pugi::node_element;
         // Several top-level elements are no document to us: the load says false and the
         // report says why, yet every element is still navigable.
-        bool severalRoots = roots > 1 && doc.GetResultReport().find(u"<root_has_sibling/>") != std::u16string::npos;
+        bool severalRoots =
+            roots > 1 && doc.GetResultReport().find(u"<root_has_sibling/>") != std::u16string::npos;
         if (severalRoots) ++tally.severalRoots;
         if (loaded == severalRoots) {
             if (faults.size() < 20)
@@ -166,11 +170,12 @@ TEST(XmlDifferential, InstalledXmlFilesReadAsPugixmlReadsThem) {
         ++tally.compared;
         if (walker.failed()) ++mismatchedFiles;
     }
-    std::printf("files found %zu, compared %d, not well-formed %d, encodings pugixml does not convert %d; "
-                "documents with several top-level elements %d; attribute values with HTML-only entities %d, "
-                "with long character references %d\n",
-                files.size(), tally.compared, tally.notWellFormed, tally.unconvertedEncoding, tally.severalRoots,
-                tally.htmlEntityValues, tally.longReferences);
+    std::printf(
+        "files found %zu, compared %d, not well-formed %d, encodings pugixml does not convert %d; "
+        "documents with several top-level elements %d; attribute values with HTML-only entities %d, "
+        "with long character references %d\n",
+        files.size(), tally.compared, tally.notWellFormed, tally.unconvertedEncoding, tally.severalRoots,
+        tally.htmlEntityValues, tally.longReferences);
     for (const std::string& fault : faults) std::printf("  %s\n", fault.c_str());
     EXPECT_GE(tally.compared, 200) << "too few files to compare";
     EXPECT_EQ(mismatchedFiles, 0);

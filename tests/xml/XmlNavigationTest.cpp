@@ -69,9 +69,9 @@ TEST(XmlNavigation, FindComparesNamesUpToTheirEnd) {
         const char16_t* name;
         const char16_t* found;  // id of the element found first, null: none
     } cases[] = {
-        {u"Image", u"1"},        {u"Images", u"i"},  {u"Imag", nullptr},    {u"image", nullptr},
-        {u"Image[2]", u"1"},     {u"Image/x", u"1"}, {u"Image=1", u"1"},    {u"Image y", u"1"},
-        {u"Images]", u"i"},      {u"Image-", nullptr}, {u"/skin", nullptr}, {u"/Image", nullptr},
+        {u"Image", u"1"},    {u"Images", u"i"},    {u"Imag", nullptr},  {u"image", nullptr},
+        {u"Image[2]", u"1"}, {u"Image/x", u"1"},   {u"Image=1", u"1"},  {u"Image y", u"1"},
+        {u"Images]", u"i"},  {u"Image-", nullptr}, {u"/skin", nullptr}, {u"/Image", nullptr},
     };
     for (const Case& c : cases) {
         CXmlDocument doc;
@@ -105,20 +105,35 @@ TEST(XmlNavigation, EmptyOrMissingDocumentsHaveNothingToFind) {
 
 TEST(XmlAttributes, ValuesAreReadAndDecoded) {
     CXmlDocument doc;
-    ASSERT_TRUE(doc.SetDocText(
-        u"<e Rect=\"1,2\" RectX='3' bare flag=on q=\"a>b\" s='it\"s' u=a/b x = \"spaced\" "
-        u"v=\"&lt;&amp;&gt;&quot;&apos;\" w=\"&bogus; &amp\" n=\"&#65;&#x42;&#X43;\" "
-        u"\"quoted name\"=qn dup=\"first\" dup=\"second\" tab\t=\ttabbed last=\"end\"/>"));
+    ASSERT_TRUE(
+        doc.SetDocText(u"<e Rect=\"1,2\" RectX='3' bare flag=on q=\"a>b\" s='it\"s' u=a/b x = \"spaced\" "
+                       u"v=\"&lt;&amp;&gt;&quot;&apos;\" w=\"&bogus; &amp\" n=\"&#65;&#x42;&#X43;\" "
+                       u"\"quoted name\"=qn dup=\"first\" dup=\"second\" tab\t=\ttabbed last=\"end\"/>"));
     ASSERT_TRUE(doc.FindElement(u"e"));
     struct Case {
         const char16_t* name;
         const char16_t* value;
     } cases[] = {
-        {u"Rect", u"1,2"},   {u"RectX", u"3"},        {u"Rec", u""},          {u"bare", u"bare"},
-        {u"flag", u"on"},    {u"q", u"a>b"},          {u"s", u"it\"s"},       {u"u", u"a/b"},
-        {u"x", u"spaced"},   {u"v", u"<&>\"'"},       {u"w", u"&bogus; &amp"}, {u"n", u"ABC"},
-        {u"quoted name", u"qn"}, {u"dup", u"first"},  {u"tab", u"tabbed"},    {u"last", u"end"},
-        {u"Rect=", u"1,2"},  {u"Rect[0]", u"1,2"},    {u"e", u""},            {u"missing", u""},
+        {u"Rect", u"1,2"},
+        {u"RectX", u"3"},
+        {u"Rec", u""},
+        {u"bare", u"bare"},
+        {u"flag", u"on"},
+        {u"q", u"a>b"},
+        {u"s", u"it\"s"},
+        {u"u", u"a/b"},
+        {u"x", u"spaced"},
+        {u"v", u"<&>\"'"},
+        {u"w", u"&bogus; &amp"},
+        {u"n", u"ABC"},
+        {u"quoted name", u"qn"},
+        {u"dup", u"first"},
+        {u"tab", u"tabbed"},
+        {u"last", u"end"},
+        {u"Rect=", u"1,2"},
+        {u"Rect[0]", u"1,2"},
+        {u"e", u""},
+        {u"missing", u""},
         {u"rect", u""},
     };
     for (const Case& c : cases) EXPECT_EQ(doc.GetAttribute(c.name), c.value) << U8(c.name);
@@ -130,14 +145,11 @@ TEST(XmlAttributes, UnquotedValuesEndAtWhiteSpaceOrTagEnd) {
         const char16_t* text;
         const char16_t* value;  // of attribute "a"
     } cases[] = {
-        {u"<e a=1>t</e>", u"1"},
-        {u"<e a=1 b=2/>", u"1"},
+        {u"<e a=1>t</e>", u"1"},      {u"<e a=1 b=2/>", u"1"},
         {u"<e a=1/>", u"1/"},  // the "/" belongs to the value
-        {u"<e a=\"1\"/>", u"1"},
-        {u"<e\na\n=\n'1'\n/>", u"1"},
+        {u"<e a=\"1\"/>", u"1"},      {u"<e\na\n=\n'1'\n/>", u"1"},
         {u"<e b='a=2' a=3 />", u"3"},  // a name inside a value is not a name
-        {u"<e a=\"x>y\"/>", u"x>y"},
-        {u"<e a=>", u">"},
+        {u"<e a=\"x>y\"/>", u"x>y"},  {u"<e a=>", u">"},
     };
     for (const Case& c : cases) {
         CXmlDocument doc;

@@ -11,7 +11,9 @@
 namespace {
 
 struct Parsed {
-    explicit Parsed(const std::u16string& t) : text(t) { result = xml::ParseDocument(text, index, count, report); }
+    explicit Parsed(const std::u16string& t) : text(t) {
+        result = xml::ParseDocument(text, index, count, report);
+    }
     const xml::ElementRecord& operator[](int p) const { return index[p]; }
     std::u16string text;
     xml::ElementIndex index;
@@ -68,12 +70,11 @@ TEST(XmlParser, ReportsAndResultsOfMalformedInput) {
         {u"<a></a", false,
          u"<unterminated_tag_syntax type=\"end_tag\" offset=\"3\"/>"
          u"<unended_start_tag tagname=\"a\" offset=\"0\" offset2=\"6\"/>"},
-        {u"<a t='<&>\"'><b></a>", false,
-         u"<unended_start_tag tagname=\"b\" offset=\"12\" offset2=\"16\"/>"},
-        {u"<a><b&c></a>", false,
-         u"<unended_start_tag tagname=\"b&amp;c\" offset=\"3\" offset2=\"9\"/>"},
+        {u"<a t='<&>\"'><b></a>", false, u"<unended_start_tag tagname=\"b\" offset=\"12\" offset2=\"16\"/>"},
+        {u"<a><b&c></a>", false, u"<unended_start_tag tagname=\"b&amp;c\" offset=\"3\" offset2=\"9\"/>"},
         {u"<a><b x='<'></c></a>", false,
-         u"<lone_end_tag tagname=\"c\" offset=\"12\"/><unended_start_tag tagname=\"b\" offset=\"3\" offset2=\"17\"/>"},
+         u"<lone_end_tag tagname=\"c\" offset=\"12\"/><unended_start_tag tagname=\"b\" offset=\"3\" "
+         u"offset2=\"17\"/>"},
     };
     for (const Case& c : cases) {
         Parsed p(c.text);
@@ -203,12 +204,12 @@ TEST(XmlElementIndex, GrowsOnePageAtATimeAndKeepsRecords) {
         int32_t request;
         int32_t size;
     } steps[] = {
-        {4, 8},              // never shrinks
-        {100, 100},          // within the first page
-        {300000, 131072},    // stops at the end of the next page
-        {131073, 131073},    // one record on a third page
-        {150000, 150000},    // the third page grows in place
-        {200000, 200000},    // a fourth page
+        {4, 8},            // never shrinks
+        {100, 100},        // within the first page
+        {300000, 131072},  // stops at the end of the next page
+        {131073, 131073},  // one record on a third page
+        {150000, 150000},  // the third page grows in place
+        {200000, 200000},  // a fourth page
         {1000000, 327680},
     };
     for (const Step& s : steps) {
@@ -230,7 +231,8 @@ TEST(XmlElementIndex, GrowsOnePageAtATimeAndKeepsRecords) {
 TEST(XmlParser, TagLengthsTooLongForTheirBitsSaturate) {
     // 22 bits hold a start tag of up to 4194303 units, 10 bits an end tag of up to 1023;
     // longer ones must not spill into the other field.
-    std::u16string text = u"<a x=\"" + std::u16string(0x400000, u'y') + u"\"></a" + std::u16string(2000, u' ') + u">";
+    std::u16string text =
+        u"<a x=\"" + std::u16string(0x400000, u'y') + u"\"></a" + std::u16string(2000, u' ') + u">";
     Parsed p(text);
     ASSERT_EQ(p.count, 2);
     EXPECT_TRUE(p.result);

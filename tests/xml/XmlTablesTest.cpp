@@ -10,7 +10,9 @@
 
 namespace {
 
-std::u16string Decode(const std::u16string& s) { return xml::DecodeReferences(s.data(), s.size()); }
+std::u16string Decode(const std::u16string& s) {
+    return xml::DecodeReferences(s.data(), s.size());
+}
 
 TEST(XmlReferences, DecodeTable) {
     struct Case {
@@ -29,10 +31,10 @@ TEST(XmlReferences, DecodeTable) {
         {u"&;", u"&;"},
         {u"&bogus;", u"&bogus;"},
         {u"&#;&#x;&#0;&#xZ;", u"&#;&#x;&#0;&#xZ;"},
-        {u"&abcdefghij;", u"&abcdefghij;"},    // a name longer than 9 characters
-        {u"&#00000065;", u"A"},                // 9 characters still read
-        {u"&lt", u"&lt"},                      // no semicolon within the value
-        {u"&l\u00E9t;", u"&l\u00E9t;"},        // not ASCII
+        {u"&abcdefghij;", u"&abcdefghij;"},                    // a name longer than 9 characters
+        {u"&#00000065;", u"A"},                                // 9 characters still read
+        {u"&lt", u"&lt"},                                      // no semicolon within the value
+        {u"&l\u00E9t;", u"&l\u00E9t;"},                        // not ASCII
         {u"&#x110000;&#99999999;", u"&#x110000;&#99999999;"},  // past the last code point
         {u"&&lt;", u"&<"},
         {u"", u""},
@@ -48,12 +50,12 @@ TEST(XmlReferences, EveryHtmlNameIsInTheTable) {
         const char16_t* name;
         char32_t code;
     } cases[] = {
-        {u"nbsp", 160},    {u"iquest", 191}, {u"Agrave", 192},  {u"times", 215}, {u"szlig", 223},
-        {u"divide", 247},  {u"yuml", 255},   {u"Omicron", 927}, {u"sigmaf", 962}, {u"piv", 982},
-        {u"bull", 8226},   {u"image", 8465}, {u"alefsym", 8501}, {u"crarr", 8629}, {u"forall", 8704},
-        {u"there4", 8756}, {u"sdot", 8901},  {u"rang", 9002},   {u"loz", 9674},  {u"OElig", 338},
-        {u"circ", 710},    {u"zwnj", 8204},  {u"Dagger", 8225}, {u"dagger", 8224}, {u"rsaquo", 8250},
-        {u"apos", 39},     {u"quot", 34},    {u"ETH", 208},     {u"eth", 240},   {u"THORN", 222},
+        {u"nbsp", 160},    {u"iquest", 191}, {u"Agrave", 192},   {u"times", 215},   {u"szlig", 223},
+        {u"divide", 247},  {u"yuml", 255},   {u"Omicron", 927},  {u"sigmaf", 962},  {u"piv", 982},
+        {u"bull", 8226},   {u"image", 8465}, {u"alefsym", 8501}, {u"crarr", 8629},  {u"forall", 8704},
+        {u"there4", 8756}, {u"sdot", 8901},  {u"rang", 9002},    {u"loz", 9674},    {u"OElig", 338},
+        {u"circ", 710},    {u"zwnj", 8204},  {u"Dagger", 8225},  {u"dagger", 8224}, {u"rsaquo", 8250},
+        {u"apos", 39},     {u"quot", 34},    {u"ETH", 208},      {u"eth", 240},     {u"THORN", 222},
     };
     for (const Case& c : cases) EXPECT_EQ(xml::LookUpEntity(c.name), c.code) << U8(c.name);
 }
@@ -69,17 +71,46 @@ TEST(XmlCharsets, CodePageTable) {
         std::u16string name;
         int32_t codePage;
     } cases[] = {
-        {u"UTF-8", 65001},     {u"utf-8", 65001},        {u"utf8", 65001},        {u"UtF8", 65001},
-        {u"UTF-32", 65005},    {u"UTF-32BE", 65005},     {u"utf-32", 12000},      {u"Utf-32", 12000},
-        {u"utf-32be", 12001},  {u"", 0},                 {u" utf-8", -1},         {u"utf-8 ", -1},
-        {u"gb2312", 936},      {u"GB2312", 936},         {u"gbk", 936},           {u"iso-8859-1", 28591},
-        {u"ISO-8859-1", 28591}, {u"latin1", 28591},      {u"big5", 950},          {u"shift_jis", 932},
-        {u"cp1256 ", 1256},    {u"cp1256", 1256},        {u"us-ascii", 20127},    {u"iso_646.irv:1991", 20127},
-        {u"_iso-2022-jp$sio", 50222}, {u"pc-multilingual-850+euro", 858},         {u"x-mac-ce", 10029},
-        {u"extended_unix_code_packed_format_for_japanese", 20932},                {u"koi8-r", 20866},
-        {u"windows-1252", 1252}, {u"euc-kr", 51949},     {u"gb18030", 54936},     {u"utf-16", 1200},
-        {u"unicodefffe", 1201}, {u"csunicode11utf7", 65000}, {u"iso-8859-8-i", 38598}, {u"tis-620", 874},
-        {u"no-such-set", -1},  {u"utf-9", -1},           {std::u16string(100, u'a'), -1},
+        {u"UTF-8", 65001},
+        {u"utf-8", 65001},
+        {u"utf8", 65001},
+        {u"UtF8", 65001},
+        {u"UTF-32", 65005},
+        {u"UTF-32BE", 65005},
+        {u"utf-32", 12000},
+        {u"Utf-32", 12000},
+        {u"utf-32be", 12001},
+        {u"", 0},
+        {u" utf-8", -1},
+        {u"utf-8 ", -1},
+        {u"gb2312", 936},
+        {u"GB2312", 936},
+        {u"gbk", 936},
+        {u"iso-8859-1", 28591},
+        {u"ISO-8859-1", 28591},
+        {u"latin1", 28591},
+        {u"big5", 950},
+        {u"shift_jis", 932},
+        {u"cp1256 ", 1256},
+        {u"cp1256", 1256},
+        {u"us-ascii", 20127},
+        {u"iso_646.irv:1991", 20127},
+        {u"_iso-2022-jp$sio", 50222},
+        {u"pc-multilingual-850+euro", 858},
+        {u"x-mac-ce", 10029},
+        {u"extended_unix_code_packed_format_for_japanese", 20932},
+        {u"koi8-r", 20866},
+        {u"windows-1252", 1252},
+        {u"euc-kr", 51949},
+        {u"gb18030", 54936},
+        {u"utf-16", 1200},
+        {u"unicodefffe", 1201},
+        {u"csunicode11utf7", 65000},
+        {u"iso-8859-8-i", 38598},
+        {u"tis-620", 874},
+        {u"no-such-set", -1},
+        {u"utf-9", -1},
+        {std::u16string(100, u'a'), -1},
         {u"UTF-32" + std::u16string(200, u'x'), 65005},
     };
     for (const Case& c : cases) EXPECT_EQ(xml::CodePageOfCharsetName(c.name), c.codePage) << U8(c.name);

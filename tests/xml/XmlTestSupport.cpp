@@ -19,7 +19,8 @@ std::string CheckIndexInvariants(const xml::ElementIndex& index, int count) {
             if (child.parent != p) return "wrong parent of " + std::to_string(c);
             bool firstBit = (child.flags & xml::kFirstChildBit) != 0;
             if (firstBit != (c == first)) return "first-child bit wrong at " + std::to_string(c);
-            if (c != first && child.previous != previous) return "previous link wrong at " + std::to_string(c);
+            if (c != first && child.previous != previous)
+                return "previous link wrong at " + std::to_string(c);
             unsigned level = p == 0 ? 0 : ((index[p].flags & xml::kLevelMask) + 1) & xml::kLevelMask;
             if ((child.flags & xml::kLevelMask) != level) return "level wrong at " + std::to_string(c);
             if (child.start <= previousStart) return "siblings out of order at " + std::to_string(c);
@@ -31,6 +32,7 @@ std::string CheckIndexInvariants(const xml::ElementIndex& index, int count) {
     for (int c = 1; c < count; ++c)
         if (seenAsChild[c] != 1) return "record not linked: " + std::to_string(c);
     for (int c = 2; c < count; ++c)
-        if (index[c].start <= index[c - 1].start) return "records out of document order at " + std::to_string(c);
+        if (index[c].start <= index[c - 1].start)
+            return "records out of document order at " + std::to_string(c);
     return {};
 }

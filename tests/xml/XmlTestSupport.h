@@ -7,7 +7,9 @@
 #include "ui/xml/ElementIndex.h"
 
 // Printable form of UTF-16 text for failure messages.
-inline std::string U8(const std::u16string& text) { return Utf16ToUtf8(text); }
+inline std::string U8(const std::u16string& text) {
+    return Utf16ToUtf8(text);
+}
 
 // Checks the structural invariants of the records 0 .. count-1: every parent's children are
 // linked forwards and backwards, exactly the first child carries the first-child bit, the

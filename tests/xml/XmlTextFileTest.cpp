@@ -7,8 +7,8 @@
 #include <string>
 
 #include "XmlTestSupport.h"
-#include "platform/system/Errors.h"
 #include "platform/files/Paths.h"
+#include "platform/system/Errors.h"
 #include "ui/xml/XmlDocument.h"
 #include "ui/xml/XmlTextFile.h"
 
@@ -55,32 +55,47 @@ TEST_F(XmlTextFile, EncodingsAndTheirReports) {
         uint32_t flags;
     } cases[] = {
         {"utf-8 with mark", "\xEF\xBB\xBF<a x=\"\xC3\xA9\xE4\xB8\xAD\"/>", u"\u00E9\u4E2D",
-         u"<bom/><read encoding=\"UTF-8\" length=\"14\"/><converted_to encoding=\"UTF-16\" length=\"11\"/>", 0x4},
+         u"<bom/><read encoding=\"UTF-8\" length=\"14\"/><converted_to encoding=\"UTF-16\" length=\"11\"/>",
+         0x4},
         {"utf-16le with mark", "\xFF\xFE" + Utf16Bytes(kWide, false), u"\u00E9\u4E2D",
          u"<bom/><read encoding=\"UTF-16LE\" length=\"11\"/>", 0x1},
         {"utf-16be with mark", "\xFE\xFF" + Utf16Bytes(kWide, true), u"\u00E9\u4E2D",
          u"<bom/><read encoding=\"UTF-16BE\" length=\"11\"/><endian_swap/>", 0x80},
-        {"utf-16le with a NUL unit", "\xFF\xFE" + Utf16Bytes(u"<a x=\"1", false) + std::string(2, '\0') +
-                                         Utf16Bytes(u"2\"/>", false),
+        {"utf-16le with a NUL unit",
+         "\xFF\xFE" + Utf16Bytes(u"<a x=\"1", false) + std::string(2, '\0') + Utf16Bytes(u"2\"/>", false),
          u"12", u"<bom/><read encoding=\"UTF-16LE\" length=\"12\"/><nulls_removed count=\"1\"/>", 0x1},
         {"no mark, starts with <", "<a x=\"\xC3\xA9\"/>", u"\u00E9",
          u"<read encoding=\"UTF-8\" length=\"11\"/><converted_to encoding=\"UTF-16\" length=\"10\"/>", 0},
         {"leading space, valid utf-8", " <a x=\"\xC3\xA9\"/>", u"\u00E9",
-         u"<read encoding=\"UTF-8\" length=\"12\"/><utf8_detection/><converted_to encoding=\"UTF-16\" length=\"11\"/>", 0},
+         u"<read encoding=\"UTF-8\" length=\"12\"/><utf8_detection/><converted_to encoding=\"UTF-16\" "
+         u"length=\"11\"/>",
+         0},
         {"leading space, not utf-8", " <a x=\"\xE9t\"/>", u"\uFFFDt",
-         u"<read encoding=\"\" length=\"12\"/><utf8_detection/><converted_to encoding=\"UTF-16\" length=\"12\"/>", 0},
+         u"<read encoding=\"\" length=\"12\"/><utf8_detection/><converted_to encoding=\"UTF-16\" "
+         u"length=\"12\"/>",
+         0},
         {"declared iso-8859-1", "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><a x=\"\xE9\"/>", u"\u00E9",
-         u"<read encoding=\"iso-8859-1\" length=\"53\"/><converted_to encoding=\"UTF-16\" length=\"53\"/>", 0},
-        {"declared ISO-8859-1, single quotes", "<?xml version='1.0' encoding='ISO-8859-1'?><a x=\"\xE9\"/>", u"\u00E9",
-         u"<read encoding=\"ISO-8859-1\" length=\"53\"/><converted_to encoding=\"UTF-16\" length=\"53\"/>", 0},
+         u"<read encoding=\"iso-8859-1\" length=\"53\"/><converted_to encoding=\"UTF-16\" length=\"53\"/>",
+         0},
+        {"declared ISO-8859-1, single quotes", "<?xml version='1.0' encoding='ISO-8859-1'?><a x=\"\xE9\"/>",
+         u"\u00E9",
+         u"<read encoding=\"ISO-8859-1\" length=\"53\"/><converted_to encoding=\"UTF-16\" length=\"53\"/>",
+         0},
         {"declared GB2312", "<?XML encoding=\"GB2312\"?><a x=\"\xD6\xD0\"/>", u"\u4E2D",
          u"<read encoding=\"GB2312\" length=\"36\"/><converted_to encoding=\"UTF-16\" length=\"35\"/>", 0},
-        {"declaration after white space is not seen", " <?xml version=\"1.0\" encoding=\"iso-8859-1\"?><a x=\"\xE9\"/>",
-         u"\uFFFD",
-         u"<read encoding=\"\" length=\"54\"/><utf8_detection/><converted_to encoding=\"UTF-16\" length=\"54\"/>", 0},
-        {"nul bytes in 8-bit text", std::string("<a x=\"1\0\0" "2\"/>", 13), u"12",
+        {"declaration after white space is not seen",
+         " <?xml version=\"1.0\" encoding=\"iso-8859-1\"?><a x=\"\xE9\"/>", u"\uFFFD",
+         u"<read encoding=\"\" length=\"54\"/><utf8_detection/><converted_to encoding=\"UTF-16\" "
+         u"length=\"54\"/>",
+         0},
+        {"nul bytes in 8-bit text",
+         std::string("<a x=\"1\0\0"
+                     "2\"/>",
+                     13),
+         u"12",
          u"<read encoding=\"UTF-8\" length=\"13\"/><nulls_removed count=\"2\"/>"
-         u"<converted_to encoding=\"UTF-16\" length=\"11\"/>", 0},
+         u"<converted_to encoding=\"UTF-16\" length=\"11\"/>",
+         0},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -141,7 +156,8 @@ TEST(XmlSniffer, DeclaredEncodingTable) {
         {u"<html><1><meta http-equiv=\"Content-Type\" content=\"charset=big5\">", u""},
         {u"", u""},
     };
-    for (const Case& c : cases) EXPECT_EQ(U8(xml::SniffDeclaredEncoding(c.text)), U8(c.encoding)) << U8(c.text);
+    for (const Case& c : cases)
+        EXPECT_EQ(U8(xml::SniffDeclaredEncoding(c.text)), U8(c.encoding)) << U8(c.text);
 }
 
 TEST(XmlConverter, Utf32AndUtf8Check) {
@@ -149,23 +165,32 @@ TEST(XmlConverter, Utf32AndUtf8Check) {
     char16_t out[8] = {};
     ASSERT_EQ(xml::ConvertToUtf16(u"UTF-32", utf32, sizeof utf32, nullptr, 0), 4u);
     ASSERT_EQ(xml::ConvertToUtf16(u"UTF-32", utf32, sizeof utf32, out, 8), 4u);
-    EXPECT_EQ(std::u16string(out, 4), u"A\U0001F600\uFFFD") << "whole code points only; past U+10FFFF is no character";
+    EXPECT_EQ(std::u16string(out, 4), u"A\U0001F600\uFFFD")
+        << "whole code points only; past U+10FFFF is no character";
     const unsigned char latin1[] = {'a', 0xE9};
-    EXPECT_EQ(xml::ConvertToUtf16(u"no-such-set", latin1, 2, out, 8), 2u) << "unknown names use the ANSI code page";
+    EXPECT_EQ(xml::ConvertToUtf16(u"no-such-set", latin1, 2, out, 8), 2u)
+        << "unknown names use the ANSI code page";
     EXPECT_EQ(std::u16string(out, 2), u"a\uFFFD");
 
     struct Case {
         std::string bytes;
         bool passes;
     } cases[] = {
-        {"plain", true},           {"\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", true},
-        {"\xC3", false},           {"\xE4\xB8", false},
-        {"\xF8\x80\x80\x80", false}, {"\xC3" "a", false},
-        {"\x80\x80", true},        {std::string("ok\0\xC3", 4), true},  // the check stops at a zero byte
+        {"plain", true},
+        {"\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", true},
+        {"\xC3", false},
+        {"\xE4\xB8", false},
+        {"\xF8\x80\x80\x80", false},
+        {"\xC3"
+         "a",
+         false},
+        {"\x80\x80", true},
+        {std::string("ok\0\xC3", 4), true},  // the check stops at a zero byte
     };
     for (const Case& c : cases)
-        EXPECT_EQ(xml::PassesUtf8Check(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()),
-                  c.passes)
+        EXPECT_EQ(
+            xml::PassesUtf8Check(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()),
+            c.passes)
             << c.bytes;
 }
 

@@ -8,36 +8,36 @@
 #include "ui/shell/SkinValues.h"
 
 class CBattery final : public CControlBase<IBattery> {
- public:
-  enum BatteryLevel : int32_t { kCritical = -1, kCharging = -2 };
-  static constexpr int kLevelCount = 5;
+public:
+    enum BatteryLevel : int32_t { kCritical = -1, kCharging = -2 };
+    static constexpr int kLevelCount = 5;
 
-  explicit CBattery(CApplication* application) : CControlBase(application) {}
+    explicit CBattery(CApplication* application) : CControlBase(application) {}
 
-  void Load() override;
-  void Draw(DisplaySurface* frame) override;
+    void Load() override;
+    void Draw(DisplaySurface* frame) override;
 
-  // Creation's last step: the first status read, then polling starts.
-  void ReadFirstStatus();
+    // Creation's last step: the first status read, then polling starts.
+    void ReadFirstStatus();
 
-  int32_t Level() const { return level; }
-  int32_t Phase() const { return phase; }
-  // The level a percentage shows when the battery neither charges nor is critical.
-  static int32_t LevelOfPercent(int percent);
+    int32_t Level() const { return level; }
+    int32_t Phase() const { return phase; }
+    // The level a percentage shows when the battery neither charges nor is critical.
+    static int32_t LevelOfPercent(int percent);
 
- private:
-  void ReadPowerStatus();
-  void EnterAnimated(int32_t animatedLevel);
-  const ImageRef& Picture() const;
-  void StepAnimation();
-  void StepPolling();
+private:
+    void ReadPowerStatus();
+    void EnterAnimated(int32_t animatedLevel);
+    const ImageRef& Picture() const;
+    void StepAnimation();
+    void StepPolling();
 
-  ImageRef levelImages[kLevelCount];
-  ImageRef criticalImage;
-  int32_t level = 0;
-  int32_t pollCountdown = 0;
-  int32_t animationCountdown = 0;
-  int32_t phase = 0;
-  int32_t pollInterval = 0;
-  int32_t flashInterval = 0;
+    ImageRef levelImages[kLevelCount];
+    ImageRef criticalImage;
+    int32_t level = 0;
+    int32_t pollCountdown = 0;
+    int32_t animationCountdown = 0;
+    int32_t phase = 0;
+    int32_t pollInterval = 0;
+    int32_t flashInterval = 0;
 };

@@ -8,30 +8,30 @@
 #include "ui/shell/SkinValues.h"
 
 class CButton final : public CControlBase<IButton> {
- public:
-  explicit CButton(CApplication* application) : CControlBase(application) {}
+public:
+    explicit CButton(CApplication* application) : CControlBase(application) {}
 
-  void SetEnabled(int flag) override;
-  void Load() override;
-  void Draw(DisplaySurface* surface) override;
-  int OnMouse(UINT message, UINT wParam, const POINT* point) override;
+    void SetEnabled(int flag) override;
+    void Load() override;
+    void Draw(DisplaySurface* surface) override;
+    int OnMouse(UINT message, UINT wParam, const POINT* point) override;
 
-  void SetToggle(int flag) override { toggle = flag; }
-  int IsToggle() override { return toggle; }
-  void SetLatched(int flag) override;
-  int IsLatched() override { return latched; }
-  void SetClickHandler(ControlHandler handler) override { clickHandler = handler; }
+    void SetToggle(int flag) override { toggle = flag; }
+    int IsToggle() override { return toggle; }
+    void SetLatched(int flag) override;
+    int IsLatched() override { return latched; }
+    void SetClickHandler(ControlHandler handler) override { clickHandler = handler; }
 
- private:
-  enum Look : int32_t { kNormal = 0, kDown = 1, kDisabled = 2 };
-  // The look of a button at rest: held down while latched.
-  int32_t RestingLook() const { return toggle && latched ? kDown : kNormal; }
+private:
+    enum Look : int32_t { kNormal = 0, kDown = 1, kDisabled = 2 };
+    // The look of a button at rest: held down while latched.
+    int32_t RestingLook() const { return toggle && latched ? kDown : kNormal; }
 
-  ImageRef normalImage;
-  ImageRef downImage;
-  ImageRef disableImage;
-  int32_t look = kNormal;
-  int32_t toggle = 0;
-  int32_t latched = 0;
-  ControlHandler clickHandler = nullptr;
+    ImageRef normalImage;
+    ImageRef downImage;
+    ImageRef disableImage;
+    int32_t look = kNormal;
+    int32_t toggle = 0;
+    int32_t latched = 0;
+    ControlHandler clickHandler = nullptr;
 };

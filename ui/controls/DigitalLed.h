@@ -10,26 +10,26 @@
 #include "ui/shell/SkinValues.h"
 
 class CDigitalLed final : public CControlBase<IDigitalLed> {
- public:
-  explicit CDigitalLed(CApplication* application) : CControlBase(application) {}
+public:
+    explicit CDigitalLed(CApplication* application) : CControlBase(application) {}
 
-  void Load() override;
-  void Draw(DisplaySurface* frame) override;
-  int OnMouse(UINT message, UINT wParam, const POINT* point) override;
+    void Load() override;
+    void Draw(DisplaySurface* frame) override;
+    int OnMouse(UINT message, UINT wParam, const POINT* point) override;
 
-  void SetText(const char16_t* newText) override;
-  const char16_t* GetText() override { return text.c_str(); }
-  void SetClickHandler(ControlHandler handler) override { clickHandler = handler; }
+    void SetText(const char16_t* newText) override;
+    const char16_t* GetText() override { return text.c_str(); }
+    void SetClickHandler(ControlHandler handler) override { clickHandler = handler; }
 
-  // The strip position of a character: digits 0 to 9, ":" 10, "-" 11, anything else 0.
-  static int GlyphIndex(char16_t c);
+    // The strip position of a character: digits 0 to 9, ":" 10, "-" 11, anything else 0.
+    static int GlyphIndex(char16_t c);
 
- private:
-  void ComposeGlyphs();
+private:
+    void ComposeGlyphs();
 
-  ImageRef digitImage;
-  KeyedSurface surface;  // with the clear brush
-  std::u16string text;
-  uint32_t format = 0;
-  ControlHandler clickHandler = nullptr;
+    ImageRef digitImage;
+    KeyedSurface surface;  // with the clear brush
+    std::u16string text;
+    uint32_t format = 0;
+    ControlHandler clickHandler = nullptr;
 };

@@ -9,36 +9,36 @@
 #include "ui/shell/SkinValues.h"
 
 class CHSlider final : public CControlBase<IHSlider> {
- public:
-  explicit CHSlider(CApplication* application) : CControlBase(application) {}
+public:
+    explicit CHSlider(CApplication* application) : CControlBase(application) {}
 
-  void Load() override;
-  void Draw(DisplaySurface* frame) override;
-  int OnMouse(UINT message, UINT wParam, const POINT* point) override;
+    void Load() override;
+    void Draw(DisplaySurface* frame) override;
+    int OnMouse(UINT message, UINT wParam, const POINT* point) override;
 
-  void SetRange(int newMin, int newMax) override;
-  void GetRange(int* outMin, int* outMax) override;
-  void SetPos(int value) override;
-  int GetPos() override { return pos; }
-  void SetChangeHandler(ControlHandler handler) override { changeHandler = handler; }
-  void SetTrackHandler(ControlHandler handler) override { trackHandler = handler; }
+    void SetRange(int newMin, int newMax) override;
+    void GetRange(int* outMin, int* outMax) override;
+    void SetPos(int value) override;
+    int GetPos() override { return pos; }
+    void SetChangeHandler(ControlHandler handler) override { changeHandler = handler; }
+    void SetTrackHandler(ControlHandler handler) override { trackHandler = handler; }
 
- private:
-  void MapPointer(const POINT& point);
-  // Pixels of the bar filled at the current position, within 0 .. bar width.
-  int FillWidth() const;
+private:
+    void MapPointer(const POINT& point);
+    // Pixels of the bar filled at the current position, within 0 .. bar width.
+    int FillWidth() const;
 
-  KeyedSurface surface;  // with the clear brush
-  int32_t min = 0;
-  int32_t max = 100;
-  int32_t pos = 0;
-  ImageRef barImage;
-  ImageRef fillImage;
-  ImageRef thumbImage;
-  ImageRef thumbImage2;
-  int32_t held = 0;
-  ControlHandler changeHandler = nullptr;
-  ControlHandler trackHandler = nullptr;
-  RECT barRect{};
-  RECT thumbRect{};
+    KeyedSurface surface;  // with the clear brush
+    int32_t min = 0;
+    int32_t max = 100;
+    int32_t pos = 0;
+    ImageRef barImage;
+    ImageRef fillImage;
+    ImageRef thumbImage;
+    ImageRef thumbImage2;
+    int32_t held = 0;
+    ControlHandler changeHandler = nullptr;
+    ControlHandler trackHandler = nullptr;
+    RECT barRect{};
+    RECT thumbRect{};
 };

@@ -14,25 +14,25 @@ class CApplication;
 constexpr COLORREF kKeyColor = 0xFF00FF;
 
 class KeyedSurface {
- public:
-  // False when no surface of that size can be made (an empty or oversized control).
-  bool Create(CApplication* app, int width, int height);
-  void Reset();
+public:
+    // False when no surface of that size can be made (an empty or oversized control).
+    bool Create(CApplication* app, int width, int height);
+    void Reset();
 
-  DisplaySurface* Get() const { return surface.get(); }
-  int Width() const { return surface ? surface->Width() : 0; }
-  int Height() const { return surface ? surface->Height() : 0; }
-  // The solid key-coloured brush, also for filling shapes that must stay transparent.
-  HBRUSH KeyBrush() const { return clearBrush.get(); }
+    DisplaySurface* Get() const { return surface.get(); }
+    int Width() const { return surface ? surface->Width() : 0; }
+    int Height() const { return surface ? surface->Height() : 0; }
+    // The solid key-coloured brush, also for filling shapes that must stay transparent.
+    HBRUSH KeyBrush() const { return clearBrush.get(); }
 
-  // Fills the whole surface with the key colour, on a drawing context of the caller or
-  // on one of its own.
-  void Clear(HDC dc) const;
-  void Clear() const;
-  // Keyed copy of source (null: the whole surface) to the point (x, y) of the frame.
-  void CopyTo(DisplaySurface* frame, int x, int y, const RECT* source = nullptr) const;
+    // Fills the whole surface with the key colour, on a drawing context of the caller or
+    // on one of its own.
+    void Clear(HDC dc) const;
+    void Clear() const;
+    // Keyed copy of source (null: the whole surface) to the point (x, y) of the frame.
+    void CopyTo(DisplaySurface* frame, int x, int y, const RECT* source = nullptr) const;
 
- private:
-  std::unique_ptr<DisplaySurface> surface;
-  UniqueGdiObject clearBrush;
+private:
+    std::unique_ptr<DisplaySurface> surface;
+    UniqueGdiObject clearBrush;
 };

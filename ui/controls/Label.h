@@ -11,25 +11,25 @@
 #include "ui/shell/OwnedHandles.h"
 
 class CLabel final : public CControlBase<ILabel> {
- public:
-  explicit CLabel(CApplication* application) : CControlBase(application) {}
+public:
+    explicit CLabel(CApplication* application) : CControlBase(application) {}
 
-  void Load() override;
-  void Draw(DisplaySurface* surface) override;
-  int OnMouse(UINT message, UINT wParam, const POINT* point) override;
+    void Load() override;
+    void Draw(DisplaySurface* surface) override;
+    int OnMouse(UINT message, UINT wParam, const POINT* point) override;
 
-  void SetText(const char16_t* newText) override;
-  const char16_t* GetText() override { return text.c_str(); }
-  void SetClickHandler(ControlHandler handler) override { clickHandler = handler; }
+    void SetText(const char16_t* newText) override;
+    const char16_t* GetText() override { return text.c_str(); }
+    void SetClickHandler(ControlHandler handler) override { clickHandler = handler; }
 
- private:
-  void RenderText();
+private:
+    void RenderText();
 
-  std::unique_ptr<DisplaySurface> surface;  // the text is rendered here first
-  UniqueGdiObject font;
-  std::u16string text;
-  uint32_t format = 0;
-  COLORREF color = 0;
-  UniqueGdiObject clearBrush;
-  ControlHandler clickHandler = nullptr;
+    std::unique_ptr<DisplaySurface> surface;  // the text is rendered here first
+    UniqueGdiObject font;
+    std::u16string text;
+    uint32_t format = 0;
+    COLORREF color = 0;
+    UniqueGdiObject clearBrush;
+    ControlHandler clickHandler = nullptr;
 };

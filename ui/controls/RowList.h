@@ -19,10 +19,10 @@
 class CApplication;
 
 struct RowEntry {
-  std::u16string name;  // the text shown
-  std::u16string path;  // full path
-  int32_t depth = 0;    // indentation level (tree only)
-  uint32_t hash = 0;    // PathHash (path)
+    std::u16string name;  // the text shown
+    std::u16string path;  // full path
+    int32_t depth = 0;    // indentation level (tree only)
+    uint32_t hash = 0;    // PathHash (path)
 };
 
 // Entries are found by this hash of their path: ASCII capitals folded to lower case,
@@ -30,82 +30,81 @@ struct RowEntry {
 uint32_t PathHash(std::u16string_view path);
 
 class RowList {
- public:
-  static constexpr int kDragStep = 17;  // pixels of drag per scrolled row
-  static constexpr int kTapSlop = 5;    // vertical movement that is no longer a tap
+public:
+    static constexpr int kDragStep = 17;  // pixels of drag per scrolled row
+    static constexpr int kTapSlop = 5;    // vertical movement that is no longer a tap
 
-  RowList(CApplication* application, CControl* ownerControl)
-      : app(application), owner(ownerControl) {}
+    RowList(CApplication* application, CControl* ownerControl) : app(application), owner(ownerControl) {}
 
-  // Reads the skin attributes of the current element and lays out a control of
-  // controlRect's size; false when its surface cannot be made.
-  bool Load(const RECT& controlRect);
+    // Reads the skin attributes of the current element and lays out a control of
+    // controlRect's size; false when its surface cannot be made.
+    bool Load(const RECT& controlRect);
 
-  // Paints the rows into the frame at controlRect; each depth level moves a row's text
-  // indent pixels right. False while the selected row is cut off at the bottom: the list
-  // has then scrolled one row further and wants to be drawn again on the next frame.
-  bool Paint(DisplaySurface* frame, const RECT& controlRect, int32_t indent);
+    // Paints the rows into the frame at controlRect; each depth level moves a row's text
+    // indent pixels right. False while the selected row is cut off at the bottom: the list
+    // has then scrolled one row further and wants to be drawn again on the next frame.
+    bool Paint(DisplaySurface* frame, const RECT& controlRect, int32_t indent);
 
-  // Routes a press, drag or release on the rows: false for any other message. A release
-  // that was a tap on another row selects it and sets *selectedRow.
-  bool OnPointer(UINT message, const POINT& point, const RECT& controlRect, bool* selectedRow);
+    // Routes a press, drag or release on the rows: false for any other message. A release
+    // that was a tap on another row selects it and sets *selectedRow.
+    bool OnPointer(UINT message, const POINT& point, const RECT& controlRect, bool* selectedRow);
 
-  // Removes every entry and the selection.
-  void Clear();
-  void Append(RowEntry entry);
-  int Count() const { return static_cast<int>(entries.size()); }
-  const RowEntry& Entry(int index) const { return entries[static_cast<size_t>(index)]; }
+    // Removes every entry and the selection.
+    void Clear();
+    void Append(RowEntry entry);
+    int Count() const { return static_cast<int>(entries.size()); }
+    const RowEntry& Entry(int index) const { return entries[static_cast<size_t>(index)]; }
 
-  // The first entry whose path equals path without regard to case; -1 when none.
-  int FindEntry(std::u16string_view path) const;
-  // Makes the entry with that path current (its own letter case is kept); null or an
-  // unknown path leaves no current entry. 1 found, 0 not.
-  int SetCurrentPath(const char16_t* path);
-  // Makes the entry at index current by its position, so that of two paths differing
-  // only in letter case (possible on Linux) each can be reached.
-  void MakeCurrent(int index);
-  const char16_t* CurrentPath() const { return currentPath.c_str(); }
-  int CurrentIndex() const { return current; }
-  const char16_t* SelectedPath() const;
-  int ScrollToCurrent();
+    // The first entry whose path equals path without regard to case; -1 when none.
+    int FindEntry(std::u16string_view path) const;
+    // Makes the entry with that path current (its own letter case is kept); null or an
+    // unknown path leaves no current entry. 1 found, 0 not.
+    int SetCurrentPath(const char16_t* path);
+    // Makes the entry at index current by its position, so that of two paths differing
+    // only in letter case (possible on Linux) each can be reached.
+    void MakeCurrent(int index);
+    const char16_t* CurrentPath() const { return currentPath.c_str(); }
+    int CurrentIndex() const { return current; }
+    const char16_t* SelectedPath() const;
+    int ScrollToCurrent();
 
-  int Top() const { return top; }
-  int Selected() const { return selected; }
-  int RowHeight() const { return rowHeight; }
-  int RowsPerPage() const { return rowsPerPage; }
-  const RECT& TextArea() const { return textArea; }
+    int Top() const { return top; }
+    int Selected() const { return selected; }
+    int RowHeight() const { return rowHeight; }
+    int RowsPerPage() const { return rowsPerPage; }
+    const RECT& TextArea() const { return textArea; }
 
- private:
-  void Press(const POINT& point);
-  void Drag(const POINT& point);
-  // True when a tap selected another row.
-  bool Release(const POINT& point, const RECT& controlRect);
-  void PaintThumb();
-  // Draws the visible rows; true when the selected row did not fit.
-  bool PaintRows(HDC dc, int32_t indent);
+private:
+    void Press(const POINT& point);
+    void Drag(const POINT& point);
+    // True when a tap selected another row.
+    bool Release(const POINT& point, const RECT& controlRect);
+    void PaintThumb();
+    // Draws the visible rows; true when the selected row did not fit.
+    bool PaintRows(HDC dc, int32_t indent);
 
-  CApplication* app;
-  CControl* owner;  // marked for redraw on every change
-  KeyedSurface surface;  // with the clear brush
-  UniqueGdiObject font;
-  ImageRef scrollThumb;
-  COLORREF textColor = 0;
-  COLORREF currentColor = 0;
-  RECT thumbColumn{};
-  RECT textArea{};
-  RECT track{};
-  std::vector<RowEntry> entries;
-  std::u16string currentPath;
-  int32_t current = -1;  // index of the current entry, kept with currentPath
-  UniqueGdiObject framePen;
-  int32_t scrollMin = 0;
-  int32_t scrollMax = 0;
-  int32_t top = 0;
-  int32_t held = 0;
-  int32_t pressX = 0;
-  int32_t lastY = 0;
-  int32_t dragged = 0;
-  int32_t rowHeight = 2;
-  int32_t selected = -1;
-  int32_t rowsPerPage = 0;
+    CApplication* app;
+    CControl* owner;       // marked for redraw on every change
+    KeyedSurface surface;  // with the clear brush
+    UniqueGdiObject font;
+    ImageRef scrollThumb;
+    COLORREF textColor = 0;
+    COLORREF currentColor = 0;
+    RECT thumbColumn{};
+    RECT textArea{};
+    RECT track{};
+    std::vector<RowEntry> entries;
+    std::u16string currentPath;
+    int32_t current = -1;  // index of the current entry, kept with currentPath
+    UniqueGdiObject framePen;
+    int32_t scrollMin = 0;
+    int32_t scrollMax = 0;
+    int32_t top = 0;
+    int32_t held = 0;
+    int32_t pressX = 0;
+    int32_t lastY = 0;
+    int32_t dragged = 0;
+    int32_t rowHeight = 2;
+    int32_t selected = -1;
+    int32_t rowsPerPage = 0;
 };

@@ -13,40 +13,40 @@
 #include "ui/shell/OwnedHandles.h"
 
 class CScrollLabel final : public CControlBase<IScrollLabel> {
- public:
-  enum State : int32_t { kRender = 0, kPausing = 1, kRolling = 2 };
+public:
+    enum State : int32_t { kRender = 0, kPausing = 1, kRolling = 2 };
 
-  explicit CScrollLabel(CApplication* application) : CControlBase(application) {}
+    explicit CScrollLabel(CApplication* application) : CControlBase(application) {}
 
-  void Load() override;
-  void Draw(DisplaySurface* frame) override;
-  int OnMouse(UINT message, UINT wParam, const POINT* point) override;
+    void Load() override;
+    void Draw(DisplaySurface* frame) override;
+    int OnMouse(UINT message, UINT wParam, const POINT* point) override;
 
-  void SetText(const char16_t* newText) override;
-  const char16_t* GetText() override { return text.c_str(); }
-  void SetClickHandler(ControlHandler handler) override { clickHandler = handler; }
+    void SetText(const char16_t* newText) override;
+    const char16_t* GetText() override { return text.c_str(); }
+    void SetClickHandler(ControlHandler handler) override { clickHandler = handler; }
 
-  int32_t CurrentState() const { return state; }
-  int64_t Offset() const { return offset; }
-  int32_t LineHeight() const { return lineHeight; }
+    int32_t CurrentState() const { return state; }
+    int64_t Offset() const { return offset; }
+    int32_t LineHeight() const { return lineHeight; }
 
- private:
-  void RenderText();
-  void RepeatFirstLine();
-  void ShowWindow(DisplaySurface* frame);
-  void StepRolling();
+private:
+    void RenderText();
+    void RepeatFirstLine();
+    void ShowWindow(DisplaySurface* frame);
+    void StepRolling();
 
-  KeyedSurface textSurface;  // with the clear brush
-  UniqueGdiObject font;
-  std::u16string text;
-  COLORREF color = 0;
-  RECT textRect{};
-  ControlHandler clickHandler = nullptr;
-  int32_t state = kRender;
-  int32_t countdown = 0;
-  int64_t offset = 0;
-  int64_t rolled = 0;
-  int32_t lineHeight = 0;
-  int32_t pause = 0;
-  int32_t speed = 0;
+    KeyedSurface textSurface;  // with the clear brush
+    UniqueGdiObject font;
+    std::u16string text;
+    COLORREF color = 0;
+    RECT textRect{};
+    ControlHandler clickHandler = nullptr;
+    int32_t state = kRender;
+    int32_t countdown = 0;
+    int64_t offset = 0;
+    int64_t rolled = 0;
+    int32_t lineHeight = 0;
+    int32_t pause = 0;
+    int32_t speed = 0;
 };

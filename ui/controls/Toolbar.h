@@ -10,36 +10,36 @@
 #include "ui/shell/SkinValues.h"
 
 class CToolbar final : public CControlBase<IToolbar> {
- public:
-  // No window (16-bit coordinates) can show more buttons than this.
-  static constexpr int kMaxButtons = 65536;
+public:
+    // No window (16-bit coordinates) can show more buttons than this.
+    static constexpr int kMaxButtons = 65536;
 
-  explicit CToolbar(CApplication* application) : CControlBase(application) {}
+    explicit CToolbar(CApplication* application) : CControlBase(application) {}
 
-  void Load() override;
-  void Draw(DisplaySurface* frame) override;
-  int OnMouse(UINT message, UINT wParam, const POINT* point) override;
+    void Load() override;
+    void Draw(DisplaySurface* frame) override;
+    int OnMouse(UINT message, UINT wParam, const POINT* point) override;
 
-  void SetButtonState(int index, int state) override;
-  int GetButtonState(int index) override;
-  int GetClickedButton() override { return clicked; }
-  void SetButtonHandler(ControlHandler handler) override { handler_ = handler; }
+    void SetButtonState(int index, int state) override;
+    int GetButtonState(int index) override;
+    int GetClickedButton() override { return clicked; }
+    void SetButtonHandler(ControlHandler handler) override { handler_ = handler; }
 
-  int ButtonCount() const { return count; }
-  int ButtonWidth() const { return buttonWidth; }
-  // The button whose column holds x (relative to the toolbar's left); a pixel on the
-  // border of two buttons belongs to the left one. -1 when none.
-  int ButtonAt(int x) const;
+    int ButtonCount() const { return count; }
+    int ButtonWidth() const { return buttonWidth; }
+    // The button whose column holds x (relative to the toolbar's left); a pixel on the
+    // border of two buttons belongs to the left one. -1 when none.
+    int ButtonAt(int x) const;
 
- private:
-  bool IsButton(int index) const { return index >= 0 && index < count; }
+private:
+    bool IsButton(int index) const { return index >= 0 && index < count; }
 
-  ImageRef normalImage;
-  ImageRef hotImage;
-  std::vector<ImageRef> slices;
-  int32_t count = 0;
-  std::vector<int32_t> states;
-  int32_t clicked = -1;
-  ControlHandler handler_ = nullptr;
-  int32_t buttonWidth = 0;
+    ImageRef normalImage;
+    ImageRef hotImage;
+    std::vector<ImageRef> slices;
+    int32_t count = 0;
+    std::vector<int32_t> states;
+    int32_t clicked = -1;
+    ControlHandler handler_ = nullptr;
+    int32_t buttonWidth = 0;
 };

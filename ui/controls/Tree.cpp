@@ -15,25 +15,25 @@ namespace {
 constexpr char16_t kRootName[] = u"[根目录]";
 
 struct Folder {
-  std::u16string name;
-  std::u16string path;
-  int32_t depth = 0;
+    std::u16string name;
+    std::u16string path;
+    int32_t depth = 0;
 };
 
 // The folders directly inside path, in the enumeration's order. hadAny tells whether the
 // enumeration yielded anything at all, files included.
 std::vector<Folder> SubfoldersOf(const std::u16string& path, int32_t depth, bool* hadAny) {
-  std::vector<Folder> folders;
-  FindData found;
-  FindHandle find = FindFirstFileW(JoinPath(path, u"*.*").c_str(), &found);
-  if (hadAny) *hadAny = static_cast<bool>(find);
-  if (!find) return folders;
-  do {
-    if (!(found.attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
-    std::u16string child = JoinPath(path, found.fileName);
-    folders.push_back({std::move(found.fileName), std::move(child), depth});
-  } while (FindNextFileW(find.get(), &found));
-  return folders;
+    std::vector<Folder> folders;
+    FindData found;
+    FindHandle find = FindFirstFileW(JoinPath(path, u"*.*").c_str(), &found);
+    if (hadAny) *hadAny = static_cast<bool>(find);
+    if (!find) return folders;
+    do {
+        if (!(found.attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+        std::u16string child = JoinPath(path, found.fileName);
+        folders.push_back({std::move(found.fileName), std::move(child), depth});
+    } while (FindNextFileW(find.get(), &found));
+    return folders;
 }
 
 using FolderIdentity = std::pair<uint64_t, uint64_t>;
@@ -41,66 +41,66 @@ using FolderIdentity = std::pair<uint64_t, uint64_t>;
 }  // namespace
 
 void CTree::Load() {
-  CControlBase::Load();
-  if (!rows.Load(rect)) {
-    visible = 0;
-    return;
-  }
-  indent = ParseSkinInt(Attribute(u"Indent"));
+    CControlBase::Load();
+    if (!rows.Load(rect)) {
+        visible = 0;
+        return;
+    }
+    indent = ParseSkinInt(Attribute(u"Indent"));
 }
 
 void CTree::Draw(DisplaySurface* frame) {
-  if (!NeedsDraw()) return;
-  const bool settled = rows.Paint(frame, rect, indent);
-  drawn = settled ? 1 : 0;
+    if (!NeedsDraw()) return;
+    const bool settled = rows.Paint(frame, rect, indent);
+    drawn = settled ? 1 : 0;
 }
 
 int CTree::OnMouse(UINT message, UINT, const POINT* point) {
-  if (!enabled) return 0;
-  bool selectedRow = false;
-  if (!rows.OnPointer(message, *point, rect, &selectedRow)) return 0;
-  if (selectedRow) {
-    CallHandler(selectHandler);
-    Invalidate();
-  }
-  return 1;
+    if (!enabled) return 0;
+    bool selectedRow = false;
+    if (!rows.OnPointer(message, *point, rect, &selectedRow)) return 0;
+    if (selectedRow) {
+        CallHandler(selectHandler);
+        Invalidate();
+    }
+    return 1;
 }
 
 void CTree::SetRootPath(const char16_t* root) {
-  rows.Clear();
-  const std::u16string rootPath = root ? root : u"";
-  AppendSubfolders(rootPath);
-  // Also after an empty result, so no row of an earlier root stays on the screen.
-  rows.SetCurrentPath(nullptr);
+    rows.Clear();
+    const std::u16string rootPath = root ? root : u"";
+    AppendSubfolders(rootPath);
+    // Also after an empty result, so no row of an earlier root stays on the screen.
+    rows.SetCurrentPath(nullptr);
 }
 
 // Pre-order without recursion, so a deep card cannot exhaust the stack. Symbolic links
 // may lead back into a folder already listed (an ancestor: a loop without end; or a
 // folder reached a second way); such a folder is listed once, where it is met first.
 void CTree::AppendSubfolders(const std::u16string& root) {
-  bool hadAny = false;
-  std::vector<Folder> pending = SubfoldersOf(root, 1, &hadAny);
-  if (!hadAny) return;
-  rows.Append({kRootName, root, 0, PathHash(root)});
+    bool hadAny = false;
+    std::vector<Folder> pending = SubfoldersOf(root, 1, &hadAny);
+    if (!hadAny) return;
+    rows.Append({kRootName, root, 0, PathHash(root)});
 
-  std::set<FolderIdentity> listed;
-  FolderIdentity identity;
-  if (GetFileIdentity(root.c_str(), &identity.first, &identity.second)) listed.insert(identity);
+    std::set<FolderIdentity> listed;
+    FolderIdentity identity;
+    if (GetFileIdentity(root.c_str(), &identity.first, &identity.second)) listed.insert(identity);
 
-  std::reverse(pending.begin(), pending.end());
-  while (!pending.empty()) {
-    Folder folder = std::move(pending.back());
-    pending.pop_back();
-    // A folder whose identity cannot be read is listed but not entered: without it a
-    // loop could not be told.
-    const bool known = GetFileIdentity(folder.path.c_str(), &identity.first, &identity.second);
-    if (known && !listed.insert(identity).second) continue;
+    std::reverse(pending.begin(), pending.end());
+    while (!pending.empty()) {
+        Folder folder = std::move(pending.back());
+        pending.pop_back();
+        // A folder whose identity cannot be read is listed but not entered: without it a
+        // loop could not be told.
+        const bool known = GetFileIdentity(folder.path.c_str(), &identity.first, &identity.second);
+        if (known && !listed.insert(identity).second) continue;
 
-    std::vector<Folder> children;
-    if (known) children = SubfoldersOf(folder.path, folder.depth + 1, nullptr);
-    const uint32_t hash = PathHash(folder.path);
-    rows.Append({std::move(folder.name), std::move(folder.path), folder.depth, hash});
-    pending.insert(pending.end(), std::make_move_iterator(children.rbegin()),
-                   std::make_move_iterator(children.rend()));
-  }
+        std::vector<Folder> children;
+        if (known) children = SubfoldersOf(folder.path, folder.depth + 1, nullptr);
+        const uint32_t hash = PathHash(folder.path);
+        rows.Append({std::move(folder.name), std::move(folder.path), folder.depth, hash});
+        pending.insert(pending.end(), std::make_move_iterator(children.rbegin()),
+                       std::make_move_iterator(children.rend()));
+    }
 }

@@ -16,78 +16,78 @@
 class CScene;
 
 class CApplication final : public CLTUI2Application {
- public:
-  explicit CApplication(HINSTANCE instance);
-  CApplication(const CApplication&) = delete;
-  CApplication& operator=(const CApplication&) = delete;
+public:
+    explicit CApplication(HINSTANCE instance);
+    CApplication(const CApplication&) = delete;
+    CApplication& operator=(const CApplication&) = delete;
 
-  // CLTUI2Application
-  LONG AddRef() override;
-  LONG Release() override;
-  void Quit() override;
-  HWND GetWindow() override;
-  void Run() override;
-  BOOL LoadSkin(const char16_t* fileName) override;
-  void SetEventHandler(void* context, HostMessageHandler handler) override;
-  CControl* FindControl(const char16_t* name) override;
-  void Minimize() override;
+    // CLTUI2Application
+    LONG AddRef() override;
+    LONG Release() override;
+    void Quit() override;
+    HWND GetWindow() override;
+    void Run() override;
+    BOOL LoadSkin(const char16_t* fileName) override;
+    void SetEventHandler(void* context, HostMessageHandler handler) override;
+    CControl* FindControl(const char16_t* name) override;
+    void Minimize() override;
 
-  // The named single-instance event made by CreateApplication; kept open for the life of
-  // the process so the name stays claimed.
-  void SetShowEvent(HANDLE event) { showEvent = event; }
+    // The named single-instance event made by CreateApplication; kept open for the life of
+    // the process so the name stays claimed.
+    void SetShowEvent(HANDLE event) { showEvent = event; }
 
-  // For the scene, the skin loader and the controls.
-  CXmlDocument& Document() { return document; }
-  CScene& GetScene() { return *scene; }
-  void* HostContext() const { return hostContext; }
-  int Width() const { return width; }
-  int Height() const { return height; }
-  const ImageRef& Background() const { return background; }
-  void SetWindowValues(const RECT& rect, const ImageRef& backgroundRef);
+    // For the scene, the skin loader and the controls.
+    CXmlDocument& Document() { return document; }
+    CScene& GetScene() { return *scene; }
+    void* HostContext() const { return hostContext; }
+    int Width() const { return width; }
+    int Height() const { return height; }
+    const ImageRef& Background() const { return background; }
+    void SetWindowValues(const RECT& rect, const ImageRef& backgroundRef);
 
-  // Drawing helpers. Copies are equal-size block copies with the source's colour key,
-  // clipped to both surfaces; nothing happens for an image that does not exist or did
-  // not load.
-  bool CreateOffscreenSurface(int surfaceWidth, int surfaceHeight,
-                              std::unique_ptr<DisplaySurface>* surface);
-  bool SetSourceColorKey(DisplaySurface* surface, COLORREF color);
-  void DrawBackground(DisplaySurface* target, const RECT& rect);
-  void DrawImage(DisplaySurface* target, const RECT& destination, const ImageRef& ref);
+    // Drawing helpers. Copies are equal-size block copies with the source's colour key,
+    // clipped to both surfaces; nothing happens for an image that does not exist or did
+    // not load.
+    bool CreateOffscreenSurface(int surfaceWidth, int surfaceHeight,
+                                std::unique_ptr<DisplaySurface>* surface);
+    bool SetSourceColorKey(DisplaySurface* surface, COLORREF color);
+    void DrawBackground(DisplaySurface* target, const RECT& rect);
+    void DrawImage(DisplaySurface* target, const RECT& destination, const ImageRef& ref);
 
-  // One frame at once, without waiting for the frame timer: draws what changed into the
-  // back surface and presents it (the whole window after an activation).
-  void ComposeAndPresent();
+    // One frame at once, without waiting for the frame timer: draws what changed into the
+    // back surface and presents it (the whole window after an activation).
+    void ComposeAndPresent();
 
-  static LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
- private:
-  ~CApplication() override;
+private:
+    ~CApplication() override;
 
-  bool ReadSkinHeader(const char16_t* fileName);
-  void CreateMainWindow();
-  bool InitDisplay();
-  void ReleaseDisplay();
-  void RenderFrame();
-  LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    bool ReadSkinHeader(const char16_t* fileName);
+    void CreateMainWindow();
+    bool InitDisplay();
+    void ReleaseDisplay();
+    void RenderFrame();
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-  LONG volatile refCount = 0;
-  HANDLE showEvent = nullptr;
-  HINSTANCE hInstance;
-  HWND hWnd = nullptr;
-  std::unique_ptr<CScene> scene;
-  HostMessageHandler hostHandler = nullptr;
-  void* hostContext = nullptr;
-  int32_t width = 0;
-  int32_t height = 0;
-  int32_t fpsInterval = 0;
-  CXmlDocument document;
-  std::unique_ptr<DirectDraw> directDraw;
-  std::unique_ptr<DisplaySurface> primarySurface;
-  std::unique_ptr<DisplaySurface> backSurface;
-  std::unique_ptr<Clipper> clipper;
-  RECT windowRect{};
-  ImageRef background;
-  bool needFullFrame = true;
-  UniqueKernelHandle frameEvent;
-  MMRESULT frameTimer = 0;
+    LONG volatile refCount = 0;
+    HANDLE showEvent = nullptr;
+    HINSTANCE hInstance;
+    HWND hWnd = nullptr;
+    std::unique_ptr<CScene> scene;
+    HostMessageHandler hostHandler = nullptr;
+    void* hostContext = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t fpsInterval = 0;
+    CXmlDocument document;
+    std::unique_ptr<DirectDraw> directDraw;
+    std::unique_ptr<DisplaySurface> primarySurface;
+    std::unique_ptr<DisplaySurface> backSurface;
+    std::unique_ptr<Clipper> clipper;
+    RECT windowRect{};
+    ImageRef background;
+    bool needFullFrame = true;
+    UniqueKernelHandle frameEvent;
+    MMRESULT frameTimer = 0;
 };

@@ -20,22 +20,22 @@ using ControlMaker = std::unique_ptr<CControl> (*)(CApplication* app);
 // Construction gives the base fields their start values; Load then reads the element.
 template <class ControlClass>
 std::unique_ptr<CControl> MakeControl(CApplication* app) {
-  auto control = std::make_unique<ControlClass>(app);
-  control->Load();
-  return control;
+    auto control = std::make_unique<ControlClass>(app);
+    control->Load();
+    return control;
 }
 
 // The battery also reads the power state once, after Load.
 std::unique_ptr<CControl> MakeBattery(CApplication* app) {
-  auto battery = std::make_unique<CBattery>(app);
-  battery->Load();
-  battery->ReadFirstStatus();
-  return battery;
+    auto battery = std::make_unique<CBattery>(app);
+    battery->Load();
+    battery->ReadFirstStatus();
+    return battery;
 }
 
 struct FactoryEntry {
-  std::u16string_view element;
-  ControlMaker make;
+    std::u16string_view element;
+    ControlMaker make;
 };
 
 // Tested in this order. Each further control class joins with one line here (and its
@@ -43,24 +43,18 @@ struct FactoryEntry {
 // more than construction and Load (the battery reads the power state once) gives its
 // own maker function of the ControlMaker form instead of MakeControl.
 const FactoryEntry kControlClasses[] = {
-    {u"Button", &MakeControl<CButton>},
-    {u"Label", &MakeControl<CLabel>},
-    {u"Battery", &MakeBattery},
-    {u"DigitalLed", &MakeControl<CDigitalLed>},
-    {u"HSlider", &MakeControl<CHSlider>},
-    {u"ScrollLabel", &MakeControl<CScrollLabel>},
-    {u"Tree", &MakeControl<CTree>},
-    {u"List", &MakeControl<CList>},
-    {u"Toolbar", &MakeControl<CToolbar>},
-    {u"Spectrum", &MakeControl<CSpectrum>},
+    {u"Button", &MakeControl<CButton>},   {u"Label", &MakeControl<CLabel>},
+    {u"Battery", &MakeBattery},           {u"DigitalLed", &MakeControl<CDigitalLed>},
+    {u"HSlider", &MakeControl<CHSlider>}, {u"ScrollLabel", &MakeControl<CScrollLabel>},
+    {u"Tree", &MakeControl<CTree>},       {u"List", &MakeControl<CList>},
+    {u"Toolbar", &MakeControl<CToolbar>}, {u"Spectrum", &MakeControl<CSpectrum>},
 };
 
 }  // namespace
 
-std::unique_ptr<CControl> CreateControlForElement(std::u16string_view elementName,
-                                                  CApplication* app) {
-  for (const FactoryEntry& entry : kControlClasses) {
-    if (entry.element == elementName) return entry.make(app);
-  }
-  return nullptr;
+std::unique_ptr<CControl> CreateControlForElement(std::u16string_view elementName, CApplication* app) {
+    for (const FactoryEntry& entry : kControlClasses) {
+        if (entry.element == elementName) return entry.make(app);
+    }
+    return nullptr;
 }

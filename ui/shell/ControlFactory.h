@@ -10,5 +10,4 @@ class CApplication;
 
 // A new control for the element the document is on, loaded from it; null when the
 // element's name is not a control element (names are matched exactly, case included).
-std::unique_ptr<CControl> CreateControlForElement(std::u16string_view elementName,
-                                                  CApplication* app);
+std::unique_ptr<CControl> CreateControlForElement(std::u16string_view elementName, CApplication* app);

@@ -8,12 +8,12 @@
 #include "platform/kernel/Kernel.h"
 
 struct KernelHandleCloser {
-  void operator()(KernelObject* handle) const { CloseHandle(handle); }
+    void operator()(KernelObject* handle) const { CloseHandle(handle); }
 };
 using UniqueKernelHandle = std::unique_ptr<KernelObject, KernelHandleCloser>;
 
 struct GdiObjectDeleter {
-  void operator()(GdiObject* object) const { DeleteObject(object); }
+    void operator()(GdiObject* object) const { DeleteObject(object); }
 };
 // A brush, pen or font of platform/Draw.h.
 using UniqueGdiObject = std::unique_ptr<GdiObject, GdiObjectDeleter>;

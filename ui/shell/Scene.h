@@ -16,39 +16,39 @@
 class CApplication;
 
 class CScene {
- public:
-  explicit CScene(CApplication* application);
-  ~CScene();
-  CScene(const CScene&) = delete;
-  CScene& operator=(const CScene&) = delete;
+public:
+    explicit CScene(CApplication* application);
+    ~CScene();
+    CScene(const CScene&) = delete;
+    CScene& operator=(const CScene&) = delete;
 
-  // Creates the images and the controls; the document stands inside "Application".
-  void BuildFromSkin();
+    // Creates the images and the controls; the document stands inside "Application".
+    void BuildFromSkin();
 
-  // Draw on every control in ascending key order; the animated controls' only clock.
-  void DrawControls(DisplaySurface* surface);
-  void ClearRedrawList() { redrawList.clear(); }
-  // Called by a control's Draw that painted; a control joins at most once per frame.
-  void AddToRedrawList(CControl* control);
-  // The clip list of this frame: the whole window when full, else the redrawn controls.
-  const RGNDATAHEADER* BuildClipList(const RECT& windowRect, bool full);
+    // Draw on every control in ascending key order; the animated controls' only clock.
+    void DrawControls(DisplaySurface* surface);
+    void ClearRedrawList() { redrawList.clear(); }
+    // Called by a control's Draw that painted; a control joins at most once per frame.
+    void AddToRedrawList(CControl* control);
+    // The clip list of this frame: the whole window when full, else the redrawn controls.
+    const RGNDATAHEADER* BuildClipList(const RECT& windowRect, bool full);
 
-  // Messages 512 to 515; nonzero when a control handled it.
-  int DispatchMouse(UINT message, WPARAM wParam, LPARAM lParam);
-  void InvalidateAll();
+    // Messages 512 to 515; nonzero when a control handled it.
+    int DispatchMouse(UINT message, WPARAM wParam, LPARAM lParam);
+    void InvalidateAll();
 
-  CControl* FindByName(std::u16string_view name) const;
-  CSkinImage* FindImage(int32_t index) const;
+    CControl* FindByName(std::u16string_view name) const;
+    CSkinImage* FindImage(int32_t index) const;
 
- private:
-  void BuildImages();
-  void BuildControls();
+private:
+    void BuildImages();
+    void BuildControls();
 
-  CApplication* app;
-  std::map<int32_t, std::unique_ptr<CSkinImage>> images;
-  std::map<uint32_t, std::unique_ptr<CControl>> controls;
-  CControl* capture = nullptr;
-  std::vector<CControl*> redrawList;
-  std::unique_ptr<unsigned char[]> clipBuffer;
-  size_t clipCapacity = 0;  // rectangles clipBuffer holds
+    CApplication* app;
+    std::map<int32_t, std::unique_ptr<CSkinImage>> images;
+    std::map<uint32_t, std::unique_ptr<CControl>> controls;
+    CControl* capture = nullptr;
+    std::vector<CControl*> redrawList;
+    std::unique_ptr<unsigned char[]> clipBuffer;
+    size_t clipCapacity = 0;  // rectangles clipBuffer holds
 };

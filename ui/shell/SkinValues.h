@@ -12,11 +12,11 @@
 // A block of a skin image: the image's index and the block's left, top, right, bottom.
 // Drawing uses left and top only; controls read the size where they need it.
 struct ImageRef {
-  int32_t index = 0;
-  int32_t left = 0;
-  int32_t top = 0;
-  int32_t right = 0;
-  int32_t bottom = 0;
+    int32_t index = 0;
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
 };
 
 // Decimal integer as the skin writes it: leading white space and a sign accepted, reading

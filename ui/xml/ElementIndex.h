@@ -18,18 +18,22 @@ constexpr uint32_t kEndTagLengthMax = 0x3FF;
 
 // Eight 32-bit words; positions link records, offsets and lengths count UTF-16 units.
 struct ElementRecord {
-    int32_t start;       // offset of the "<" of the start tag
-    int32_t length;      // through the end of the end tag, or of the start tag alone
-    uint32_t tagLengths; // start-tag and end-tag lengths
-    uint32_t flags;      // level and marks
+    int32_t start;        // offset of the "<" of the start tag
+    int32_t length;       // through the end of the end tag, or of the start tag alone
+    uint32_t tagLengths;  // start-tag and end-tag lengths
+    uint32_t flags;       // level and marks
     int32_t parent;
     int32_t firstChild;
     int32_t next;
-    int32_t previous;    // in a first child: the last child of its level
+    int32_t previous;  // in a first child: the last child of its level
 };
 
-inline uint32_t StartTagLength(const ElementRecord& r) { return r.tagLengths & kStartTagLengthMask; }
-inline uint32_t EndTagLength(const ElementRecord& r) { return r.tagLengths >> 22; }
+inline uint32_t StartTagLength(const ElementRecord& r) {
+    return r.tagLengths & kStartTagLengthMask;
+}
+inline uint32_t EndTagLength(const ElementRecord& r) {
+    return r.tagLengths >> 22;
+}
 // Lengths too long for their bits saturate rather than spill into the other field.
 inline void SetTagLengths(ElementRecord& r, uint32_t startTag, uint32_t endTag) {
     if (startTag > kStartTagLengthMask) startTag = kStartTagLengthMask;

@@ -11,7 +11,8 @@
 namespace xml {
 
 // Index of the first unit in [from, n) equal to a, b or c; n when there is none.
-__attribute__((always_inline)) inline size_t FindFirstOf(const char16_t* text, size_t from, size_t n, char16_t a, char16_t b, char16_t c) {
+__attribute__((always_inline)) inline size_t FindFirstOf(const char16_t* text, size_t from, size_t n,
+                                                         char16_t a, char16_t b, char16_t c) {
     size_t i = from;
 #if defined(__SSE2__)
     const __m128i va = _mm_set1_epi16(static_cast<short>(a));
@@ -32,7 +33,8 @@ __attribute__((always_inline)) inline size_t FindFirstOf(const char16_t* text, s
 }
 
 // Index of the first unit in [from, n) equal to a; n when there is none.
-__attribute__((always_inline)) inline size_t FindUnit(const char16_t* text, size_t from, size_t n, char16_t a) {
+__attribute__((always_inline)) inline size_t FindUnit(const char16_t* text, size_t from, size_t n,
+                                                      char16_t a) {
     size_t i = from;
 #if defined(__SSE2__)
     const __m128i va = _mm_set1_epi16(static_cast<short>(a));

@@ -43,9 +43,10 @@ __attribute__((no_sanitize("address", "thread"))) size_t MeasureBlock(const char
         }
         for (; q < end; q += 32) {
             const __m128i* v = reinterpret_cast<const __m128i*>(q);
-            __m128i any = _mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi16(_mm_load_si128(v), zero), _mm_cmpeq_epi16(_mm_load_si128(v + 1), zero)),
-                _mm_or_si128(_mm_cmpeq_epi16(_mm_load_si128(v + 2), zero), _mm_cmpeq_epi16(_mm_load_si128(v + 3), zero)));
+            __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(_mm_load_si128(v), zero),
+                                                    _mm_cmpeq_epi16(_mm_load_si128(v + 1), zero)),
+                                       _mm_or_si128(_mm_cmpeq_epi16(_mm_load_si128(v + 2), zero),
+                                                    _mm_cmpeq_epi16(_mm_load_si128(v + 3), zero)));
             if (_mm_movemask_epi8(any)) break;
         }
         for (; q < end; q += 8) {
@@ -79,7 +80,9 @@ void AssignTerminated(std::u16string& out, const char16_t* text) {
 
 }  // namespace
 
-CXmlDocument::CXmlDocument() : elementIndex_(std::make_unique<xml::ElementIndex>()) { SetDocText(nullptr); }
+CXmlDocument::CXmlDocument() : elementIndex_(std::make_unique<xml::ElementIndex>()) {
+    SetDocText(nullptr);
+}
 
 CXmlDocument::~CXmlDocument() = default;
 
@@ -110,7 +113,9 @@ bool CXmlDocument::Parse() {
     return xml::ParseDocument(text_, *elementIndex_, elementsInUse_, resultReport_);
 }
 
-const ElementRecord& CXmlDocument::Record(int32_t position) const { return (*elementIndex_)[position]; }
+const ElementRecord& CXmlDocument::Record(int32_t position) const {
+    return (*elementIndex_)[position];
+}
 
 bool CXmlDocument::FindElement(const char16_t* name) {
     // 1.
@@ -121,7 +126,8 @@ bool CXmlDocument::FindElement(const char16_t* name) {
     // 3., 4.
     int32_t candidate = current_ ? Record(current_).next : Record(parent_).firstChild;
     for (; candidate; candidate = Record(candidate).next) {
-        if (wanted.empty() || xml::NameMatches(xml::ReadTagName(text_, Record(candidate).start), wanted)) break;
+        if (wanted.empty() || xml::NameMatches(xml::ReadTagName(text_, Record(candidate).start), wanted))
+            break;
     }
     if (!candidate) return false;
     // 5.
@@ -162,4 +168,6 @@ std::u16string CXmlDocument::GetAttribute(const char16_t* name) const {
     return xml::DecodeReferences(value.data(), value.size());
 }
 
-const std::u16string& CXmlDocument::GetResultReport() const { return resultReport_; }
+const std::u16string& CXmlDocument::GetResultReport() const {
+    return resultReport_;
+}

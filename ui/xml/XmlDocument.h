@@ -14,14 +14,14 @@ class CXmlDocument {
 public:
     CXmlDocument();
     ~CXmlDocument();
-    bool LoadFile(const char16_t* path);          // a system (backslash) path
-    bool SetDocText(const char16_t* text);        // null: empty text
+    bool LoadFile(const char16_t* path);    // a system (backslash) path
+    bool SetDocText(const char16_t* text);  // null: empty text
     bool FindElement(const char16_t* name = nullptr);
     bool EnterElement();
     bool LeaveElement();
     std::u16string GetElementName() const;
     std::u16string GetAttribute(const char16_t* name) const;
-    const std::u16string& GetResultReport() const; // the ResultReport text
+    const std::u16string& GetResultReport() const;  // the ResultReport text
 
 private:
     bool Parse();

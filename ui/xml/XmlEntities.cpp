@@ -143,9 +143,13 @@ constexpr const char16_t* kEntityTable[kEntityBuckets] = {
     u"68240permil",
 };
 
-constexpr char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; }
+constexpr char16_t LowerAscii(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? c + 32 : c;
+}
 
-int Digit(char16_t c) { return c - u'0'; }
+int Digit(char16_t c) {
+    return c - u'0';
+}
 
 // Sum of the characters with A-Z in small letters.
 uint32_t FoldedSum(std::u16string_view name) {
@@ -257,16 +261,29 @@ std::u16string EscapeText(std::u16string_view text, bool attributeMode) {
     out.reserve(text.size() + text.size() / 10 + 7);
     for (char16_t c : text) {
         switch (c) {
-            case u'<': out += u"&lt;"; break;
-            case u'&': out += u"&amp;"; break;
-            case u'>': out += u"&gt;"; break;
+            case u'<':
+                out += u"&lt;";
+                break;
+            case u'&':
+                out += u"&amp;";
+                break;
+            case u'>':
+                out += u"&gt;";
+                break;
             case u'\'':
-                if (attributeMode) out += u"&apos;"; else out += c;
+                if (attributeMode)
+                    out += u"&apos;";
+                else
+                    out += c;
                 break;
             case u'"':
-                if (attributeMode) out += u"&quot;"; else out += c;
+                if (attributeMode)
+                    out += u"&quot;";
+                else
+                    out += c;
                 break;
-            default: out += c;
+            default:
+                out += c;
         }
     }
     return out;

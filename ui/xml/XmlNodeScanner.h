@@ -11,8 +11,9 @@
 
 namespace xml::scanning {
 
-
-inline bool IsQuote(char16_t c) { return c == u'"' || c == u'\''; }
+inline bool IsQuote(char16_t c) {
+    return c == u'"' || c == u'\'';
+}
 
 inline bool OpensStartTag(char16_t c) {
     return (c >= u'A' && c <= u'Z') || c == u'_' || c == u':' || c > u'`';
@@ -48,7 +49,9 @@ __attribute__((always_inline)) inline TagWindow LoadTagWindow(const char16_t* te
                   v3 = _mm_loadu_si128(p + 3);
     const __m128i equals = _mm_set1_epi16(u'='), close = _mm_set1_epi16(u'>');
     const __m128i quote = _mm_set1_epi16(u'"'), apostrophe = _mm_set1_epi16(u'\'');
-    auto either = [&](__m128i v) { return _mm_or_si128(_mm_cmpeq_epi16(v, equals), _mm_cmpeq_epi16(v, close)); };
+    auto either = [&](__m128i v) {
+        return _mm_or_si128(_mm_cmpeq_epi16(v, equals), _mm_cmpeq_epi16(v, close));
+    };
     TagWindow w;
     w.base = base;
     w.equalsOrClose = Marks32(either(v0), either(v1), either(v2), either(v3));
@@ -63,7 +66,10 @@ __attribute__((always_inline)) inline TagWindow LoadTagWindow(const char16_t* te
 class NodeScanner {
 public:
     NodeScanner(ScanState& state, NodeToken& token)
-        : s_(state), t_(token), text_(state.text.data()), length_(static_cast<size_t>(state.text.size())),
+        : s_(state),
+          t_(token),
+          text_(state.text.data()),
+          length_(static_cast<size_t>(state.text.size())),
           start_(static_cast<size_t>(state.position)) {}
 
     int32_t Scan();
@@ -168,7 +174,8 @@ inline size_t NodeScanner::FindTagEnd(size_t from, bool& closed) const {
         char16_t c = 0;
         for (; i < n; ++i) {
             c = text[i];
-            if (kStopAtLess ? static_cast<char16_t>(c - u'<') <= 2 : static_cast<char16_t>(c - u'=') <= 1) break;
+            if (kStopAtLess ? static_cast<char16_t>(c - u'<') <= 2 : static_cast<char16_t>(c - u'=') <= 1)
+                break;
         }
         if (i >= n) return n;
         if (c == u'<') return i;
@@ -326,7 +333,8 @@ inline int32_t NodeScanner::ScanProcessingInstruction() {
     return Unterminated(u"processing_instruction");
 }
 
-inline int32_t NodeScanner::ScanUntilMarkedClose(size_t from, char16_t mark, int32_t kind, const char16_t* type) {
+inline int32_t NodeScanner::ScanUntilMarkedClose(size_t from, char16_t mark, int32_t kind,
+                                                 const char16_t* type) {
     for (size_t i = from; i < length_; ++i)
         if (text_[i] == u'>' && text_[i - 1] == mark && text_[i - 2] == mark) return Finish(kind, i + 1);
     return Unterminated(type);
@@ -365,7 +373,8 @@ inline int32_t NodeScanner::ScanDocumentType() {
                 i = j;
             } else if (c1 == u'!' && c2 == u'-' && At(i + 3) == u'-') {
                 size_t j = i + 4;
-                while (j < length_ && !(text_[j] == u'>' && text_[j - 1] == u'-' && text_[j - 2] == u'-')) ++j;
+                while (j < length_ && !(text_[j] == u'>' && text_[j - 1] == u'-' && text_[j - 2] == u'-'))
+                    ++j;
                 if (j >= length_) break;
                 i = j;
             } else if (c1 == u'?') {

@@ -20,8 +20,7 @@ struct OpenElement {
 
 class TreeBuilder {
 public:
-    TreeBuilder(std::u16string_view text, ElementIndex& index, int32_t& elementsInUse,
-                std::u16string& report)
+    TreeBuilder(std::u16string_view text, ElementIndex& index, int32_t& elementsInUse, std::u16string& report)
         : text_(text), index_(index), count_(elementsInUse), report_(report), scan_(text) {}
 
     // Returns the position of the first element created, 0 when there is none.

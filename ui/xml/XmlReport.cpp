@@ -44,8 +44,7 @@ void AddReportEntry(std::u16string& report, std::u16string_view word,
     report += u"/>";
 }
 
-void UpdateReportEntry(std::u16string& report, std::u16string_view word,
-                       const ReportAttribute& attribute) {
+void UpdateReportEntry(std::u16string& report, std::u16string_view word, const ReportAttribute& attribute) {
     if (!ReportHasRoom(report)) return;
     size_t entry = FindEntry(report, word);
     if (entry == std::u16string::npos) return;

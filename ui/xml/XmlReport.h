@@ -19,15 +19,16 @@ struct ReportAttribute {
 // Entries are added only while the report holds fewer than this many characters.
 constexpr size_t kReportLimit = 1000;
 
-inline bool ReportHasRoom(const std::u16string& report) { return report.size() < kReportLimit; }
+inline bool ReportHasRoom(const std::u16string& report) {
+    return report.size() < kReportLimit;
+}
 
 // Appends "<word name="value" .../>", values escaped.
 void AddReportEntry(std::u16string& report, std::u16string_view word,
                     std::initializer_list<ReportAttribute> attributes = {});
 // Sets an attribute on the first entry with that word: replaces its value or adds it after
 // the entry's last attribute. Nothing happens when there is no such entry.
-void UpdateReportEntry(std::u16string& report, std::u16string_view word,
-                       const ReportAttribute& attribute);
+void UpdateReportEntry(std::u16string& report, std::u16string_view word, const ReportAttribute& attribute);
 // Appends the entries of another report one by one, each under the size rule.
 void AppendReportEntries(std::u16string& report, std::u16string_view entries);
 

@@ -4,6 +4,8 @@
 
 namespace xml {
 
-int32_t ScanNode(ScanState& state, NodeToken& token) { return scanning::NodeScanner(state, token).Scan(); }
+int32_t ScanNode(ScanState& state, NodeToken& token) {
+    return scanning::NodeScanner(state, token).Scan();
+}
 
 }  // namespace xml

@@ -4,13 +4,17 @@ namespace xml {
 
 namespace {
 
-constexpr char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; }
+constexpr char16_t LowerAscii(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? c + 32 : c;
+}
 
 bool EndsNameToken(char16_t c) {
     return c == u'=' || IsWhiteSpace(c) || c == u'>' || c == u'/' || c == u'?';
 }
 
-bool EndsValueToken(char16_t c) { return IsWhiteSpace(c) || c == u'>'; }
+bool EndsValueToken(char16_t c) {
+    return IsWhiteSpace(c) || c == u'>';
+}
 
 size_t SkipWhiteSpace(std::u16string_view text, size_t i) {
     while (i < text.size() && IsWhiteSpace(text[i])) ++i;
@@ -37,8 +41,20 @@ std::u16string_view ReadToken(std::u16string_view text, size_t& i, bool isValue)
 
 bool IsTagNameDelimiter(char16_t c) {
     switch (c) {
-        case u' ': case u'\t': case u'\n': case u'\r': case u'<': case u'>': case u'=':
-        case u'\\': case u'/': case u'?': case u'!': case u'"': case u'\'': case u';':
+        case u' ':
+        case u'\t':
+        case u'\n':
+        case u'\r':
+        case u'<':
+        case u'>':
+        case u'=':
+        case u'\\':
+        case u'/':
+        case u'?':
+        case u'!':
+        case u'"':
+        case u'\'':
+        case u';':
             return true;
         default:
             return false;
@@ -68,8 +84,8 @@ bool WordMatchesNoCase(std::u16string_view textName, std::u16string_view word) {
     return textName.size() == len || IsNameArgumentEnd(textName[len]);
 }
 
-bool FindAttributeValue(std::u16string_view text, int32_t from, std::u16string_view name,
-                        NameMatcher matches, std::u16string_view& value) {
+bool FindAttributeValue(std::u16string_view text, int32_t from, std::u16string_view name, NameMatcher matches,
+                        std::u16string_view& value) {
     size_t i = static_cast<size_t>(from);
     bool tagNameSkipped = false;
     for (;;) {

@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "platform/system/Errors.h"
 #include "platform/files/Files.h"
+#include "platform/system/Errors.h"
 #include "platform/text/Text.h"
 #include "ui/xml/XmlCharsets.h"
 #include "ui/xml/XmlReport.h"
@@ -55,7 +55,9 @@ private:
     FILE* file_;
 };
 
-void RecordStreamError() { SetLastError(ErrorFromErrno(errno)); }
+void RecordStreamError() {
+    SetLastError(ErrorFromErrno(errno));
+}
 
 void AddFileErrorEntry(std::u16string& report) {
     DWORD code = GetLastError();
@@ -134,7 +136,8 @@ bool ReadText(FILE* file, size_t n, Reading& reading, std::u16string& text, std:
     // 7. Two passes: count, then convert into a buffer with a little slack.
     size_t count = ConvertToUtf16(reading.encoding, bytes.data(), bytes.size(), nullptr, 0);
     std::vector<char16_t> buffer(count + count / 100 + 1);
-    size_t written = ConvertToUtf16(reading.encoding, bytes.data(), bytes.size(), buffer.data(), buffer.size());
+    size_t written =
+        ConvertToUtf16(reading.encoding, bytes.data(), bytes.size(), buffer.data(), buffer.size());
     text.assign(buffer.data(), std::min(count, written));
     AddReportEntry(report, u"converted_to",
                    {{u"encoding", u"UTF-16"}, {u"length", static_cast<int64_t>(text.size())}});
@@ -172,7 +175,8 @@ bool ReadTextFile(const char16_t* path, std::u16string& text, std::u16string* re
         reading.flags &= ~kMarkFlags;
         const ByteOrderMark* found = nullptr;
         for (const ByteOrderMark& mark : kMarks) {
-            if (head.size() >= mark.length && std::equal(mark.bytes, mark.bytes + mark.length, head.begin())) {
+            if (head.size() >= mark.length &&
+                std::equal(mark.bytes, mark.bytes + mark.length, head.begin())) {
                 found = &mark;
                 break;
             }
@@ -189,7 +193,8 @@ bool ReadTextFile(const char16_t* path, std::u16string& text, std::u16string* re
         }
         // 4.
         if (!found) {
-            std::u16string headText = Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(head.data()), head.size()));
+            std::u16string headText =
+                Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(head.data()), head.size()));
             reading.encoding = SniffDeclaredEncoding(headText);
         }
         // 5.
@@ -228,7 +233,8 @@ std::u16string SniffDeclaredEncoding(std::u16string_view text) {
                 if (token.start != 0) break;
                 std::u16string_view target = ReadTagName(text, 1);
                 if (!WordMatchesNoCase(target, u"xml")) break;
-                if (FindAttributeValue(text, 2, u"encoding", WordMatchesNoCase, value)) return std::u16string(value);
+                if (FindAttributeValue(text, 2, u"encoding", WordMatchesNoCase, value))
+                    return std::u16string(value);
                 return {};
             }
             case kStartTag: {
@@ -292,7 +298,8 @@ size_t ConvertToUtf16(std::u16string_view encoding, const unsigned char* source,
         };
         for (size_t i = 0; i + 4 <= count; i += 4) {
             char32_t c = static_cast<char32_t>(source[i]) | (static_cast<char32_t>(source[i + 1]) << 8) |
-                         (static_cast<char32_t>(source[i + 2]) << 16) | (static_cast<char32_t>(source[i + 3]) << 24);
+                         (static_cast<char32_t>(source[i + 2]) << 16) |
+                         (static_cast<char32_t>(source[i + 3]) << 24);
             if (c < 0x10000) {
                 put(static_cast<char16_t>(c));
             } else if (c <= 0x10FFFF) {
@@ -307,7 +314,8 @@ size_t ConvertToUtf16(std::u16string_view encoding, const unsigned char* source,
     }
     if (count == 0) return 0;
     int sourceCount = static_cast<int>(std::min<size_t>(count, std::numeric_limits<int>::max()));
-    int destinationCount = static_cast<int>(std::min<size_t>(destination ? capacity : 0, std::numeric_limits<int>::max()));
+    int destinationCount =
+        static_cast<int>(std::min<size_t>(destination ? capacity : 0, std::numeric_limits<int>::max()));
     int result = MultiByteToWideChar(static_cast<UINT>(codePage), 0, reinterpret_cast<const char*>(source),
                                      sourceCount, destination, destinationCount);
     return result > 0 ? static_cast<size_t>(result) : 0;
