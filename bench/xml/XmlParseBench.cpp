@@ -20,8 +20,7 @@ constexpr int kRounds = 11;
 // indentation, comments and some text.
 std::string SkinLikeDocument() {
     std::string out =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Skin Width=\"320\" Height=\"240\" "
-        "FPSInterval=\"40\">\n";
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Skin Width=\"320\" Height=\"240\" FPSInterval=\"40\">\n";
     for (int group = 0; out.size() < kTargetBytes; ++group) {
         out += "  <!-- group " + std::to_string(group) + " -->\n  <Group Name=\"g" + std::to_string(group) +
                "\">\n";
@@ -34,8 +33,7 @@ std::string SkinLikeDocument() {
                    "\" Rect=\"0,0,100,20\" Color=\"#FFFFFF\" Align=\"center\">Title " + n + "</Label>\n";
         }
         out +=
-            "    <List Name=\"File\" Rect=\"0,40,320,200\">\n      <Column Width=\"200\"/>\n      <Column "
-            "Width=\"120\"/>\n    </List>\n";
+            "    <List Name=\"File\" Rect=\"0,40,320,200\">\n      <Column Width=\"200\"/>\n      <Column Width=\"120\"/>\n    </List>\n";
         out += "  </Group>\n";
     }
     out += "</Skin>\n";

@@ -23,8 +23,6 @@ inline std::string SixChannelTone(int rate, double seconds) {
 
 // 440 Hz for the first two seconds, 1000 Hz after: the time of a stretch shows in its pitch.
 inline std::string PitchStep(int rate, double seconds) {
-    return "-f lavfi -i "
-           "'aevalsrc=0.5*sin(2*PI*if(lt(t\\,2)\\,440\\,1000)*t)|0.5*sin(2*PI*if(lt(t\\,2)\\,440\\,1000)*t):"
-           "s=" +
+    return "-f lavfi -i 'aevalsrc=0.5*sin(2*PI*if(lt(t\\,2)\\,440\\,1000)*t)|0.5*sin(2*PI*if(lt(t\\,2)\\,440\\,1000)*t):s=" +
            std::to_string(rate) + ":d=" + std::to_string(seconds) + "'";
 }

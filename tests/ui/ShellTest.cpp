@@ -514,15 +514,13 @@ TEST(ShellBadInput, BrokenImagesAndAbsurdValuesDrawSafely) {
         "      <Button Name=\"Inverted\" Rect=\"300,230,250,200\" NormalImage=\"1,0,0,1,1\"/>\n"
         "      <Button Name=\"Corner\" Rect=\"-10,-10,30,15\" NormalImage=\"1,0,0,1,1\"/>\n"
         "      <Button Name=\"Wide\" Rect=\"-2147483648,228,2147483647,229\" NormalImage=\"1,0,0\"/>\n"
-        "      <Button Name=\"RefHigh\" Rect=\"250,120,270,140\" "
-        "NormalImage=\"1,2147483600,2147483600,5,5\"/>\n"
+        "      <Button Name=\"RefHigh\" Rect=\"250,120,270,140\" NormalImage=\"1,2147483600,2147483600,5,5\"/>\n"
         "      <Button Name=\"RefLow\" Rect=\"280,120,300,140\" NormalImage=\"1,-2147483648,-2147483648\"/>\n"
         "      <Button Name=\"RefNone\" Rect=\"250,180,270,200\" NormalImage=\"99999999999\"/>\n"
         "      <Label Name=\"Size0\" Rect=\"10,200,60,220\" Color=\"#FFFF00\" FontSize=\"0\"/>\n"
         "      <Label Name=\"Size1000\" Rect=\"70,200,120,220\" Color=\"#FFFF00\" FontSize=\"1000\"/>\n"
         "      <Label Name=\"SizeNegative\" Rect=\"130,200,180,220\" Color=\"#FFFF00\" FontSize=\"-9\"/>\n"
-        "      <Label Name=\"SizeHuge\" Rect=\"190,200,240,220\" Color=\"#FFFF00\" "
-        "FontSize=\"99999999999\"/>\n"
+        "      <Label Name=\"SizeHuge\" Rect=\"190,200,240,220\" Color=\"#FFFF00\" FontSize=\"99999999999\"/>\n"
         "      <Label Name=\"TooWide\" Rect=\"0,0,40000,10\" Color=\"#FFFF00\"/>\n"
         "      <Button Name=\"One\" Rect=\"300,0,310,10\" NormalImage=\"11,0,0\"/>\n";
     BasicSkin skin("absurd", extra);

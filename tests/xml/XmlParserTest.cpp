@@ -73,8 +73,7 @@ TEST(XmlParser, ReportsAndResultsOfMalformedInput) {
         {u"<a t='<&>\"'><b></a>", false, u"<unended_start_tag tagname=\"b\" offset=\"12\" offset2=\"16\"/>"},
         {u"<a><b&c></a>", false, u"<unended_start_tag tagname=\"b&amp;c\" offset=\"3\" offset2=\"9\"/>"},
         {u"<a><b x='<'></c></a>", false,
-         u"<lone_end_tag tagname=\"c\" offset=\"12\"/><unended_start_tag tagname=\"b\" offset=\"3\" "
-         u"offset2=\"17\"/>"},
+         u"<lone_end_tag tagname=\"c\" offset=\"12\"/><unended_start_tag tagname=\"b\" offset=\"3\" offset2=\"17\"/>"},
     };
     for (const Case& c : cases) {
         Parsed p(c.text);

@@ -67,12 +67,10 @@ TEST_F(XmlTextFile, EncodingsAndTheirReports) {
         {"no mark, starts with <", "<a x=\"\xC3\xA9\"/>", u"\u00E9",
          u"<read encoding=\"UTF-8\" length=\"11\"/><converted_to encoding=\"UTF-16\" length=\"10\"/>", 0},
         {"leading space, valid utf-8", " <a x=\"\xC3\xA9\"/>", u"\u00E9",
-         u"<read encoding=\"UTF-8\" length=\"12\"/><utf8_detection/><converted_to encoding=\"UTF-16\" "
-         u"length=\"11\"/>",
+         u"<read encoding=\"UTF-8\" length=\"12\"/><utf8_detection/><converted_to encoding=\"UTF-16\" length=\"11\"/>",
          0},
         {"leading space, not utf-8", " <a x=\"\xE9t\"/>", u"\uFFFDt",
-         u"<read encoding=\"\" length=\"12\"/><utf8_detection/><converted_to encoding=\"UTF-16\" "
-         u"length=\"12\"/>",
+         u"<read encoding=\"\" length=\"12\"/><utf8_detection/><converted_to encoding=\"UTF-16\" length=\"12\"/>",
          0},
         {"declared iso-8859-1", "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><a x=\"\xE9\"/>", u"\u00E9",
          u"<read encoding=\"iso-8859-1\" length=\"53\"/><converted_to encoding=\"UTF-16\" length=\"53\"/>",
@@ -85,8 +83,7 @@ TEST_F(XmlTextFile, EncodingsAndTheirReports) {
          u"<read encoding=\"GB2312\" length=\"36\"/><converted_to encoding=\"UTF-16\" length=\"35\"/>", 0},
         {"declaration after white space is not seen",
          " <?xml version=\"1.0\" encoding=\"iso-8859-1\"?><a x=\"\xE9\"/>", u"\uFFFD",
-         u"<read encoding=\"\" length=\"54\"/><utf8_detection/><converted_to encoding=\"UTF-16\" "
-         u"length=\"54\"/>",
+         u"<read encoding=\"\" length=\"54\"/><utf8_detection/><converted_to encoding=\"UTF-16\" length=\"54\"/>",
          0},
         {"nul bytes in 8-bit text",
          std::string("<a x=\"1\0\0"

@@ -27,8 +27,7 @@ constexpr const char16_t* kCharsetTable[kCharsetBuckets] = {
     u"0600869ibm8691000950big5-hkscs1220106x-ia5-german",
     u"0701200ucs-2le0712001utf32be0920269x-cp202691057009x-iscii-ma",
     u"0500437cspc80800708asmo-7080612000utf-320920936x-cp209361765000unicode-1-1-utf-7",
-    u"1200775ebcdic-cp-be0701201utf16be0628598hebrew0551932x-euc1765001unicode-1-1-utf-81765001unicode-2-0-"
-    u"utf-8",
+    u"1200775ebcdic-cp-be0701201utf16be0628598hebrew0551932x-euc1765001unicode-1-1-utf-81765001unicode-2-0-utf-8",
     u"0601200utf-161028595iso-ir-1441028597iso-ir-1260728605latin-91057011x-iscii-pa",
     u"1028593iso-ir-1091028596iso-ir-1270751932ms51932",
     u"0600949korean0801253ms-greek0920949x-cp209491128605iso_8859-151050225iso2022-kr",
