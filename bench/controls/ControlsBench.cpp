@@ -179,7 +179,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            nanoseconds[run.benchmark_name()] =
+            nanoseconds_[run.benchmark_name()] =
                 run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMillisecond ? 1e6 : 1.0);
         ConsoleReporter::ReportRuns(runs);
     }
@@ -192,15 +192,15 @@ public:
             {"BM_ListLoad1000", "BM_Enumerate1000"},     {"BM_ListLoad10000", "BM_Enumerate10000"}};
         std::printf("\nratios (same run):\n");
         for (const auto& [figure, peer] : pairs) {
-            const auto f = nanoseconds.find(figure);
-            const auto p = nanoseconds.find(peer);
-            if (f == nanoseconds.end() || p == nanoseconds.end() || p->second <= 0) continue;
+            const auto f = nanoseconds_.find(figure);
+            const auto p = nanoseconds_.find(peer);
+            if (f == nanoseconds_.end() || p == nanoseconds_.end() || p->second <= 0) continue;
             std::printf("  %-20s / %-20s = %8.2f\n", figure, peer, f->second / p->second);
         }
     }
 
 private:
-    std::map<std::string, double> nanoseconds;
+    std::map<std::string, double> nanoseconds_;
 };
 
 }  // namespace

@@ -13,17 +13,17 @@ constexpr char16_t const* kLevelAttributes[CBattery::kLevelCount] = {u"Level0", 
 
 void CBattery::Load() {
     CControlBase::Load();
-    for (int i = 0; i < kLevelCount; ++i) levelImages[i] = ParseImageRef(Attribute(kLevelAttributes[i]));
-    criticalImage = ParseImageRef(Attribute(u"Critical"));
+    for (int i = 0; i < kLevelCount; ++i) levelImages_[i] = ParseImageRef(Attribute(kLevelAttributes[i]));
+    criticalImage_ = ParseImageRef(Attribute(u"Critical"));
     // A negative interval would count down forever and never poll again: it counts as 0,
     // every frame.
-    pollInterval = std::max(0, ParseSkinInt(Attribute(u"Interval")));
-    flashInterval = std::max(0, ParseSkinInt(Attribute(u"FlashInterval")));
+    pollInterval_ = std::max(0, ParseSkinInt(Attribute(u"Interval")));
+    flashInterval_ = std::max(0, ParseSkinInt(Attribute(u"FlashInterval")));
 }
 
 void CBattery::ReadFirstStatus() {
     ReadPowerStatus();
-    pollCountdown = pollInterval;
+    pollCountdown_ = pollInterval_;
 }
 
 // Below 20 percent a battery that is neither charging nor critical shows the nearly
@@ -34,10 +34,10 @@ int32_t CBattery::LevelOfPercent(int percent) {
 }
 
 void CBattery::EnterAnimated(int32_t animatedLevel) {
-    if (level == animatedLevel) return;
-    level = animatedLevel;
-    animationCountdown = flashInterval;
-    phase = 0;
+    if (level_ == animatedLevel) return;
+    level_ = animatedLevel;
+    animationCountdown_ = flashInterval_;
+    phase_ = 0;
     Invalidate();
 }
 
@@ -50,24 +50,24 @@ void CBattery::ReadPowerStatus() {
         EnterAnimated(kCritical);
     } else {
         const int32_t newLevel = LevelOfPercent(status.BatteryLifePercent);
-        if (newLevel != level) {
-            level = newLevel;
+        if (newLevel != level_) {
+            level_ = newLevel;
             Invalidate();
         }
     }
 }
 
 const ImageRef& CBattery::Picture() const {
-    if (level == kCharging) return levelImages[phase];
-    if (level == kCritical) return phase == 0 ? criticalImage : levelImages[0];
-    if (level >= 0 && level < kLevelCount) return levelImages[level];
-    return criticalImage;
+    if (level_ == kCharging) return levelImages_[phase_];
+    if (level_ == kCritical) return phase_ == 0 ? criticalImage_ : levelImages_[0];
+    if (level_ >= 0 && level_ < kLevelCount) return levelImages_[level_];
+    return criticalImage_;
 }
 
 void CBattery::Draw(DisplaySurface* frame) {
-    if (!visible) return;
-    if (!drawn) {
-        app->DrawImage(frame, rect, Picture());
+    if (!visible_) return;
+    if (!drawn_) {
+        app_->DrawImage(frame, rect_, Picture());
         FinishDraw();
     }
     StepAnimation();
@@ -75,21 +75,21 @@ void CBattery::Draw(DisplaySurface* frame) {
 }
 
 void CBattery::StepAnimation() {
-    if (level != kCharging && level != kCritical) return;
-    if (animationCountdown != 0) {
-        --animationCountdown;
+    if (level_ != kCharging && level_ != kCritical) return;
+    if (animationCountdown_ != 0) {
+        --animationCountdown_;
         return;
     }
-    animationCountdown = flashInterval;
-    phase = level == kCharging ? (phase + 1) % kLevelCount : 1 - phase;
+    animationCountdown_ = flashInterval_;
+    phase_ = level_ == kCharging ? (phase_ + 1) % kLevelCount : 1 - phase_;
     Invalidate();
 }
 
 void CBattery::StepPolling() {
-    if (pollCountdown != 0) {
-        --pollCountdown;
+    if (pollCountdown_ != 0) {
+        --pollCountdown_;
         return;
     }
-    pollCountdown = pollInterval;
+    pollCountdown_ = pollInterval_;
     ReadPowerStatus();
 }

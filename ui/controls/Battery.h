@@ -20,8 +20,8 @@ public:
     // Creation's last step: the first status read, then polling starts.
     void ReadFirstStatus();
 
-    int32_t Level() const { return level; }
-    int32_t Phase() const { return phase; }
+    int32_t Level() const { return level_; }
+    int32_t Phase() const { return phase_; }
     // The level a percentage shows when the battery neither charges nor is critical.
     static int32_t LevelOfPercent(int percent);
 
@@ -32,12 +32,12 @@ private:
     void StepAnimation();
     void StepPolling();
 
-    ImageRef levelImages[kLevelCount];
-    ImageRef criticalImage;
-    int32_t level = 0;
-    int32_t pollCountdown = 0;
-    int32_t animationCountdown = 0;
-    int32_t phase = 0;
-    int32_t pollInterval = 0;
-    int32_t flashInterval = 0;
+    ImageRef levelImages_[kLevelCount];
+    ImageRef criticalImage_;
+    int32_t level_ = 0;
+    int32_t pollCountdown_ = 0;
+    int32_t animationCountdown_ = 0;
+    int32_t phase_ = 0;
+    int32_t pollInterval_ = 0;
+    int32_t flashInterval_ = 0;
 };

@@ -3,55 +3,55 @@
 #include "platform/window/Window.h"
 
 void CButton::SetEnabled(int flag) {
-    enabled = flag;
-    look = flag ? RestingLook() : kDisabled;
+    enabled_ = flag;
+    look_ = flag ? RestingLook() : kDisabled;
     Invalidate();
 }
 
 void CButton::Load() {
     CControlBase::Load();
-    normalImage = ParseImageRef(Attribute(u"NormalImage"));
-    downImage = ParseImageRef(Attribute(u"DownImage"));
-    disableImage = ParseImageRef(Attribute(u"DisableImage"));
-    look = kNormal;
+    normalImage_ = ParseImageRef(Attribute(u"NormalImage"));
+    downImage_ = ParseImageRef(Attribute(u"DownImage"));
+    disableImage_ = ParseImageRef(Attribute(u"DisableImage"));
+    look_ = kNormal;
 }
 
 void CButton::Draw(DisplaySurface* surface) {
     if (!NeedsDraw()) return;
     // The background first, so transparent parts of the picture show it.
-    app->DrawBackground(surface, rect);
-    const ImageRef& picture = look == kDown ? downImage : look == kDisabled ? disableImage : normalImage;
-    app->DrawImage(surface, rect, picture);
+    app_->DrawBackground(surface, rect_);
+    const ImageRef& picture = look_ == kDown ? downImage_ : look_ == kDisabled ? disableImage_ : normalImage_;
+    app_->DrawImage(surface, rect_, picture);
     FinishDraw();
 }
 
 int CButton::OnMouse(UINT message, UINT, const POINT*) {
-    if (!enabled) return 0;
+    if (!enabled_) return 0;
     if (message == WM_LBUTTONDOWN) {
-        look = kDown;
+        look_ = kDown;
         Invalidate();
         return 1;
     }
     if (message != WM_LBUTTONUP) return 0;
     // The release counts wherever the pointer is: the scene holds it from the press.
-    if (!toggle) {
-        look = kNormal;
-    } else if (latched) {
-        latched = 0;
-        look = kNormal;
+    if (!toggle_) {
+        look_ = kNormal;
+    } else if (latched_) {
+        latched_ = 0;
+        look_ = kNormal;
     } else {
-        latched = 1;
-        look = kDown;
+        latched_ = 1;
+        look_ = kDown;
     }
     // Marked before the handler runs, so the handler may hide or show buttons freely.
     Invalidate();
-    CallHandler(clickHandler);
+    CallHandler(clickHandler_);
     return 1;
 }
 
 void CButton::SetLatched(int flag) {
-    if (!toggle || flag == latched) return;
-    latched = flag;
-    if (look != kDisabled) look = latched ? kDown : kNormal;
+    if (!toggle_ || flag == latched_) return;
+    latched_ = flag;
+    if (look_ != kDisabled) look_ = latched_ ? kDown : kNormal;
     Invalidate();
 }

@@ -16,22 +16,22 @@ public:
     void Draw(DisplaySurface* surface) override;
     int OnMouse(UINT message, UINT wParam, const POINT* point) override;
 
-    void SetToggle(int flag) override { toggle = flag; }
-    int IsToggle() override { return toggle; }
+    void SetToggle(int flag) override { toggle_ = flag; }
+    int IsToggle() override { return toggle_; }
     void SetLatched(int flag) override;
-    int IsLatched() override { return latched; }
-    void SetClickHandler(ControlHandler handler) override { clickHandler = handler; }
+    int IsLatched() override { return latched_; }
+    void SetClickHandler(ControlHandler handler) override { clickHandler_ = handler; }
 
 private:
     enum Look : int32_t { kNormal = 0, kDown = 1, kDisabled = 2 };
     // The look of a button at rest: held down while latched.
-    int32_t RestingLook() const { return toggle && latched ? kDown : kNormal; }
+    int32_t RestingLook() const { return toggle_ && latched_ ? kDown : kNormal; }
 
-    ImageRef normalImage;
-    ImageRef downImage;
-    ImageRef disableImage;
-    int32_t look = kNormal;
-    int32_t toggle = 0;
-    int32_t latched = 0;
-    ControlHandler clickHandler = nullptr;
+    ImageRef normalImage_;
+    ImageRef downImage_;
+    ImageRef disableImage_;
+    int32_t look_ = kNormal;
+    int32_t toggle_ = 0;
+    int32_t latched_ = 0;
+    ControlHandler clickHandler_ = nullptr;
 };

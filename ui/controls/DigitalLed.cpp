@@ -19,25 +19,25 @@ int CDigitalLed::GlyphIndex(char16_t c) {
 
 void CDigitalLed::Load() {
     CControlBase::Load();
-    digitImage = ParseImageRef(Attribute(u"DigitalImage"));
-    if (!surface.Create(app, Width(), Height())) {
-        visible = 0;
+    digitImage_ = ParseImageRef(Attribute(u"DigitalImage"));
+    if (!surface_.Create(app_, Width(), Height())) {
+        visible_ = 0;
         return;
     }
-    format = ParseTextAlign(Attribute(u"Align"), Attribute(u"VAlign"));
+    format_ = ParseTextAlign(Attribute(u"Align"), Attribute(u"VAlign"));
 }
 
 void CDigitalLed::SetText(const char16_t* newText) {
-    text = newText ? newText : u"";
+    text_ = newText ? newText : u"";
     Invalidate();
 }
 
 void CDigitalLed::Draw(DisplaySurface* frame) {
     if (!NeedsDraw()) return;
-    surface.Clear();
+    surface_.Clear();
     ComposeGlyphs();
-    app->DrawBackground(frame, rect);
-    surface.CopyTo(frame, rect.left, rect.top);
+    app_->DrawBackground(frame, rect_);
+    surface_.CopyTo(frame, rect_.left, rect_.top);
     FinishDraw();
 }
 
@@ -45,44 +45,44 @@ void CDigitalLed::Draw(DisplaySurface* frame) {
 // (also when centred) instead of wrapping around; only glyphs lying wholly inside the
 // display are drawn.
 void CDigitalLed::ComposeGlyphs() {
-    const int64_t stripWidth = int64_t{digitImage.right} - digitImage.left;
+    const int64_t stripWidth = int64_t{digitImage_.right} - digitImage_.left;
     const int64_t glyphWidth = stripWidth / kGlyphCount;
-    const int64_t glyphHeight = int64_t{digitImage.bottom} - digitImage.top;
+    const int64_t glyphHeight = int64_t{digitImage_.bottom} - digitImage_.top;
     if (glyphWidth <= 0 || glyphHeight <= 0) return;
-    const int64_t w = surface.Width();
-    const int64_t h = surface.Height();
-    const int64_t textWidth = glyphWidth * static_cast<int64_t>(text.size());
+    const int64_t w = surface_.Width();
+    const int64_t h = surface_.Height();
+    const int64_t textWidth = glyphWidth * static_cast<int64_t>(text_.size());
 
     int64_t x = 0;
-    if (format & TextAlign::Center) {
+    if (format_ & TextAlign::Center) {
         x = (w - textWidth) / 2;
-    } else if (format & TextAlign::Right) {
+    } else if (format_ & TextAlign::Right) {
         x = w - textWidth;
     }
     int64_t y = 0;
-    if (format & TextAlign::Middle) {
+    if (format_ & TextAlign::Middle) {
         y = (h - glyphHeight) >> 1;
-    } else if (format & TextAlign::Bottom) {
+    } else if (format_ & TextAlign::Bottom) {
         y = h - glyphHeight;
     }
 
-    for (char16_t c : text) {
+    for (char16_t c : text_) {
         if (x >= w) break;
         if (x >= 0 && x + glyphWidth <= w) {
             const int64_t index = GlyphIndex(c);
-            ImageRef glyph = digitImage;
-            glyph.left = SaturateToInt(digitImage.left + glyphWidth * index);
-            glyph.right = SaturateToInt(digitImage.left + glyphWidth * (index + 1));
+            ImageRef glyph = digitImage_;
+            glyph.left = SaturateToInt(digitImage_.left + glyphWidth * index);
+            glyph.right = SaturateToInt(digitImage_.left + glyphWidth * (index + 1));
             const RECT at{SaturateToInt(x), SaturateToInt(y), SaturateToInt(x + glyphWidth),
                           SaturateToInt(y + glyphHeight)};
-            app->DrawImage(surface.Get(), at, glyph);
+            app_->DrawImage(surface_.Get(), at, glyph);
         }
         x += glyphWidth;
     }
 }
 
 int CDigitalLed::OnMouse(UINT message, UINT, const POINT*) {
-    if (!enabled || message != WM_LBUTTONUP) return 0;
-    CallHandler(clickHandler);
+    if (!enabled_ || message != WM_LBUTTONUP) return 0;
+    CallHandler(clickHandler_);
     return 1;
 }

@@ -18,8 +18,8 @@ public:
     int OnMouse(UINT message, UINT wParam, const POINT* point) override;
 
     void SetText(const char16_t* newText) override;
-    const char16_t* GetText() override { return text.c_str(); }
-    void SetClickHandler(ControlHandler handler) override { clickHandler = handler; }
+    const char16_t* GetText() override { return text_.c_str(); }
+    void SetClickHandler(ControlHandler handler) override { clickHandler_ = handler; }
 
     // The strip position of a character: digits 0 to 9, ":" 10, "-" 11, anything else 0.
     static int GlyphIndex(char16_t c);
@@ -27,9 +27,9 @@ public:
 private:
     void ComposeGlyphs();
 
-    ImageRef digitImage;
-    KeyedSurface surface;  // with the clear brush
-    std::u16string text;
-    uint32_t format = 0;
-    ControlHandler clickHandler = nullptr;
+    ImageRef digitImage_;
+    KeyedSurface surface_;  // with the clear brush
+    std::u16string text_;
+    uint32_t format_ = 0;
+    ControlHandler clickHandler_ = nullptr;
 };

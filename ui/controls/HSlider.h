@@ -19,26 +19,26 @@ public:
     void SetRange(int newMin, int newMax) override;
     void GetRange(int* outMin, int* outMax) override;
     void SetPos(int value) override;
-    int GetPos() override { return pos; }
-    void SetChangeHandler(ControlHandler handler) override { changeHandler = handler; }
-    void SetTrackHandler(ControlHandler handler) override { trackHandler = handler; }
+    int GetPos() override { return pos_; }
+    void SetChangeHandler(ControlHandler handler) override { changeHandler_ = handler; }
+    void SetTrackHandler(ControlHandler handler) override { trackHandler_ = handler; }
 
 private:
     void MapPointer(const POINT& point);
     // Pixels of the bar filled at the current position, within 0 .. bar width.
     int FillWidth() const;
 
-    KeyedSurface surface;  // with the clear brush
-    int32_t min = 0;
-    int32_t max = 100;
-    int32_t pos = 0;
-    ImageRef barImage;
-    ImageRef fillImage;
-    ImageRef thumbImage;
-    ImageRef thumbImage2;
-    int32_t held = 0;
-    ControlHandler changeHandler = nullptr;
-    ControlHandler trackHandler = nullptr;
-    RECT barRect{};
-    RECT thumbRect{};
+    KeyedSurface surface_;  // with the clear brush
+    int32_t min_ = 0;
+    int32_t max_ = 100;
+    int32_t pos_ = 0;
+    ImageRef barImage_;
+    ImageRef fillImage_;
+    ImageRef thumbImage_;
+    ImageRef thumbImage2_;
+    int32_t held_ = 0;
+    ControlHandler changeHandler_ = nullptr;
+    ControlHandler trackHandler_ = nullptr;
+    RECT barRect_{};
+    RECT thumbRect_{};
 };

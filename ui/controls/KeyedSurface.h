@@ -19,11 +19,11 @@ public:
     bool Create(CApplication* app, int width, int height);
     void Reset();
 
-    DisplaySurface* Get() const { return surface.get(); }
-    int Width() const { return surface ? surface->Width() : 0; }
-    int Height() const { return surface ? surface->Height() : 0; }
+    DisplaySurface* Get() const { return surface_.get(); }
+    int Width() const { return surface_ ? surface_->Width() : 0; }
+    int Height() const { return surface_ ? surface_->Height() : 0; }
     // The solid key-coloured brush, also for filling shapes that must stay transparent.
-    HBRUSH KeyBrush() const { return clearBrush.get(); }
+    HBRUSH KeyBrush() const { return clearBrush_.get(); }
 
     // Fills the whole surface with the key colour, on a drawing context of the caller or
     // on one of its own.
@@ -33,6 +33,6 @@ public:
     void CopyTo(DisplaySurface* frame, int x, int y, const RECT* source = nullptr) const;
 
 private:
-    std::unique_ptr<DisplaySurface> surface;
-    UniqueGdiObject clearBrush;
+    std::unique_ptr<DisplaySurface> surface_;
+    UniqueGdiObject clearBrush_;
 };

@@ -13,46 +13,46 @@ constexpr COLORREF kKeyColor = 0xFF00FF;
 
 void CLabel::Load() {
     CControlBase::Load();
-    if (!app->CreateOffscreenSurface(Width(), Height(), &surface)) {
-        visible = 0;
+    if (!app_->CreateOffscreenSurface(Width(), Height(), &surface_)) {
+        visible_ = 0;
         return;
     }
-    app->SetSourceColorKey(surface.get(), kKeyColor);
-    clearBrush.reset(CreateSolidBrush(kKeyColor));
-    color = ParseColor(Attribute(u"Color"));
-    font = CreateSkinFont(surface.get(), Attribute(u"Font"), ParseSkinInt(Attribute(u"FontSize")));
-    format = ParseTextAlign(Attribute(u"Align"), Attribute(u"VAlign"));
+    app_->SetSourceColorKey(surface_.get(), kKeyColor);
+    clearBrush_.reset(CreateSolidBrush(kKeyColor));
+    color_ = ParseColor(Attribute(u"Color"));
+    font_ = CreateSkinFont(surface_.get(), Attribute(u"Font"), ParseSkinInt(Attribute(u"FontSize")));
+    format_ = ParseTextAlign(Attribute(u"Align"), Attribute(u"VAlign"));
 }
 
 void CLabel::SetText(const char16_t* newText) {
-    text = newText ? newText : u"";
+    text_ = newText ? newText : u"";
     Invalidate();
 }
 
 void CLabel::RenderText() {
     HDC dc = nullptr;
-    if (FAILED(surface->GetDC(&dc))) return;
-    RECT local{0, 0, surface->Width(), surface->Height()};
-    FillRect(dc, &local, clearBrush.get());
-    SetTextColor(dc, color);
+    if (FAILED(surface_->GetDC(&dc))) return;
+    RECT local{0, 0, surface_->Width(), surface_->Height()};
+    FillRect(dc, &local, clearBrush_.get());
+    SetTextColor(dc, color_);
     SetBkColor(dc, kKeyColor);
-    HGDIOBJ previousFont = font ? SelectObject(dc, font.get()) : nullptr;
-    DrawTextW(dc, text.c_str(), -1, &local, format);
+    HGDIOBJ previousFont = font_ ? SelectObject(dc, font_.get()) : nullptr;
+    DrawTextW(dc, text_.c_str(), -1, &local, format_);
     if (previousFont) SelectObject(dc, previousFont);
-    surface->ReleaseDC(dc);
+    surface_->ReleaseDC(dc);
 }
 
 void CLabel::Draw(DisplaySurface* frame) {
     // A label made visible by the host after its surface could not be made has nothing to show.
-    if (!NeedsDraw() || !surface) return;
+    if (!NeedsDraw() || !surface_) return;
     RenderText();
-    app->DrawBackground(frame, rect);
-    frame->Blt(&rect, surface.get(), nullptr, DDBLT_KEYSRC);
+    app_->DrawBackground(frame, rect_);
+    frame->Blt(&rect_, surface_.get(), nullptr, DDBLT_KEYSRC);
     FinishDraw();
 }
 
 int CLabel::OnMouse(UINT message, UINT, const POINT*) {
-    if (!enabled || message != WM_LBUTTONUP) return 0;
-    CallHandler(clickHandler);
+    if (!enabled_ || message != WM_LBUTTONUP) return 0;
+    CallHandler(clickHandler_);
     return 1;
 }

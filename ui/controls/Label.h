@@ -19,17 +19,17 @@ public:
     int OnMouse(UINT message, UINT wParam, const POINT* point) override;
 
     void SetText(const char16_t* newText) override;
-    const char16_t* GetText() override { return text.c_str(); }
-    void SetClickHandler(ControlHandler handler) override { clickHandler = handler; }
+    const char16_t* GetText() override { return text_.c_str(); }
+    void SetClickHandler(ControlHandler handler) override { clickHandler_ = handler; }
 
 private:
     void RenderText();
 
-    std::unique_ptr<DisplaySurface> surface;  // the text is rendered here first
-    UniqueGdiObject font;
-    std::u16string text;
-    uint32_t format = 0;
-    COLORREF color = 0;
-    UniqueGdiObject clearBrush;
-    ControlHandler clickHandler = nullptr;
+    std::unique_ptr<DisplaySurface> surface_;  // the text is rendered here first
+    UniqueGdiObject font_;
+    std::u16string text_;
+    uint32_t format_ = 0;
+    COLORREF color_ = 0;
+    UniqueGdiObject clearBrush_;
+    ControlHandler clickHandler_ = nullptr;
 };

@@ -9,30 +9,30 @@
 
 class CList final : public CControlBase<IList> {
 public:
-    explicit CList(CApplication* application) : CControlBase(application), rows(application, this) {}
+    explicit CList(CApplication* application) : CControlBase(application), rows_(application, this) {}
 
     void Load() override;
     void Draw(DisplaySurface* frame) override;
     int OnMouse(UINT message, UINT wParam, const POINT* point) override;
 
     void LoadFolder(const char16_t* folder, const char16_t* const* extensions) override;
-    const char16_t* GetCurrentPath() override { return rows.CurrentPath(); }
-    int SetCurrentPath(const char16_t* path) override { return rows.SetCurrentPath(path); }
-    const char16_t* GetSelectedPath() override { return rows.SelectedPath(); }
-    void SetSelectHandler(ControlHandler handler) override { selectHandler = handler; }
-    void SetActivateHandler(ControlHandler handler) override { activateHandler = handler; }
-    int GetCount() override { return rows.Count(); }
+    const char16_t* GetCurrentPath() override { return rows_.CurrentPath(); }
+    int SetCurrentPath(const char16_t* path) override { return rows_.SetCurrentPath(path); }
+    const char16_t* GetSelectedPath() override { return rows_.SelectedPath(); }
+    void SetSelectHandler(ControlHandler handler) override { selectHandler_ = handler; }
+    void SetActivateHandler(ControlHandler handler) override { activateHandler_ = handler; }
+    int GetCount() override { return rows_.Count(); }
     int MoveFirst() override;
     int MoveLast() override;
     int MoveNext() override;
     int MovePrev() override;
     int MoveTo(int index) override;
-    int ScrollToCurrent() override { return rows.ScrollToCurrent(); }
+    int ScrollToCurrent() override { return rows_.ScrollToCurrent(); }
 
-    const RowList& Rows() const { return rows; }
+    const RowList& Rows() const { return rows_; }
 
 private:
-    RowList rows;
-    ControlHandler selectHandler = nullptr;
-    ControlHandler activateHandler = nullptr;
+    RowList rows_;
+    ControlHandler selectHandler_ = nullptr;
+    ControlHandler activateHandler_ = nullptr;
 };

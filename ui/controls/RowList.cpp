@@ -43,93 +43,93 @@ uint32_t PathHash(std::u16string_view path) {
 bool RowList::Load(const RECT& controlRect) {
     const int32_t w = ClampedExtent(controlRect.left, controlRect.right);
     const int32_t h = ClampedExtent(controlRect.top, controlRect.bottom);
-    if (!surface.Create(app, w, h)) return false;
+    if (!surface_.Create(app_, w, h)) return false;
 
-    CXmlDocument& document = app->Document();
-    scrollThumb = ParseImageRef(document.GetAttribute(u"ScrollThumb"));
-    textColor = ParseColor(document.GetAttribute(u"ColorText"));
-    currentColor = ParseColor(document.GetAttribute(u"ColorHilight"));
-    font = CreateSkinFont(surface.Get(), document.GetAttribute(u"Font"),
-                          ParseSkinInt(document.GetAttribute(u"FontSize")));
+    CXmlDocument& document = app_->Document();
+    scrollThumb_ = ParseImageRef(document.GetAttribute(u"ScrollThumb"));
+    textColor_ = ParseColor(document.GetAttribute(u"ColorText"));
+    currentColor_ = ParseColor(document.GetAttribute(u"ColorHilight"));
+    font_ = CreateSkinFont(surface_.Get(), document.GetAttribute(u"Font"),
+                           ParseSkinInt(document.GetAttribute(u"FontSize")));
 
-    const int32_t tw = ClampedExtent(scrollThumb.left, scrollThumb.right);
-    const int32_t th = ClampedExtent(scrollThumb.top, scrollThumb.bottom);
-    thumbColumn = {w - tw, 0, w, h};
-    textArea = {0, 0, SaturateToInt(int64_t{w} - tw - 2), h};
-    track = {w - tw, th / 2, w, SaturateToInt(int64_t{h} - th / 2)};
+    const int32_t tw = ClampedExtent(scrollThumb_.left, scrollThumb_.right);
+    const int32_t th = ClampedExtent(scrollThumb_.top, scrollThumb_.bottom);
+    thumbColumn_ = {w - tw, 0, w, h};
+    textArea_ = {0, 0, SaturateToInt(int64_t{w} - tw - 2), h};
+    track_ = {w - tw, th / 2, w, SaturateToInt(int64_t{h} - th / 2)};
 
-    framePen.reset(CreatePen(PS_SOLID, 1, kWhite));
-    rowHeight = MeasureRowHeight(surface.Get(), font.get());
-    rowsPerPage = (textArea.bottom - textArea.top) / rowHeight;
+    framePen_.reset(CreatePen(PS_SOLID, 1, kWhite));
+    rowHeight_ = MeasureRowHeight(surface_.Get(), font_.get());
+    rowsPerPage_ = (textArea_.bottom - textArea_.top) / rowHeight_;
     return true;
 }
 
 bool RowList::Paint(DisplaySurface* frame, const RECT& controlRect, int32_t indent) {
     // A list shown by the host although its surface could not be made has nothing to show.
-    if (!surface.Get()) return true;
-    scrollMax = std::max(0, SaturateToInt(int64_t{Count()} - rowsPerPage + 1));
-    top = std::max(std::min(top, scrollMax), 0);
+    if (!surface_.Get()) return true;
+    scrollMax_ = std::max(0, SaturateToInt(int64_t{Count()} - rowsPerPage_ + 1));
+    top_ = std::max(std::min(top_, scrollMax_), 0);
 
-    surface.Clear();
+    surface_.Clear();
     PaintThumb();
 
     bool cutOff = false;
     HDC dc = nullptr;
-    if (SUCCEEDED(surface.Get()->GetDC(&dc))) {
+    if (SUCCEEDED(surface_.Get()->GetDC(&dc))) {
         SetBkColor(dc, kKeyColor);
-        HGDIOBJ previousFont = SelectObject(dc, font.get());
+        HGDIOBJ previousFont = SelectObject(dc, font_.get());
         cutOff = PaintRows(dc, indent);
         if (previousFont) SelectObject(dc, previousFont);
-        surface.Get()->ReleaseDC(dc);
+        surface_.Get()->ReleaseDC(dc);
     }
 
-    app->DrawBackground(frame, controlRect);
-    surface.CopyTo(frame, controlRect.left, controlRect.top);
-    app->GetScene().AddToRedrawList(owner);
+    app_->DrawBackground(frame, controlRect);
+    surface_.CopyTo(frame, controlRect.left, controlRect.top);
+    app_->GetScene().AddToRedrawList(owner_);
 
     // Scroll the selected row in one row per frame; once the list cannot scroll further
     // the row stays as it is, instead of redrawing the same picture on every frame.
-    if (cutOff && top < scrollMax) {
-        ++top;
+    if (cutOff && top_ < scrollMax_) {
+        ++top_;
         return false;
     }
     return true;
 }
 
 void RowList::PaintThumb() {
-    const int32_t tw = ClampedExtent(scrollThumb.left, scrollThumb.right);
-    const int32_t th = ClampedExtent(scrollThumb.top, scrollThumb.bottom);
+    const int32_t tw = ClampedExtent(scrollThumb_.left, scrollThumb_.right);
+    const int32_t th = ClampedExtent(scrollThumb_.top, scrollThumb_.bottom);
     int64_t y = 0;
-    if (scrollMax != scrollMin) {
-        const int64_t trackHeight = int64_t{track.bottom} - track.top;
-        y = track.top + trackHeight * (top - scrollMin) / (int64_t{scrollMax} - scrollMin) - th / 2;
+    if (scrollMax_ != scrollMin_) {
+        const int64_t trackHeight = int64_t{track_.bottom} - track_.top;
+        y = track_.top + trackHeight * (top_ - scrollMin_) / (int64_t{scrollMax_} - scrollMin_) - th / 2;
     }
-    const int32_t x = thumbColumn.left;
+    const int32_t x = thumbColumn_.left;
     const RECT at{x, SaturateToInt(y), SaturateToInt(int64_t{x} + tw), SaturateToInt(y + th)};
-    app->DrawImage(surface.Get(), at, scrollThumb);
+    app_->DrawImage(surface_.Get(), at, scrollThumb_);
 }
 
 bool RowList::PaintRows(HDC dc, int32_t indent) {
     bool selectedCutOff = false;
-    const int64_t pitch = int64_t{rowHeight} + 2;
-    int64_t y = textArea.top;
+    const int64_t pitch = int64_t{rowHeight_} + 2;
+    int64_t y = textArea_.top;
     // Rows before top are not drawn: start right at top, so a long list costs no more to
     // draw at its end than at its beginning.
-    for (int index = top; index < Count() && y <= textArea.bottom; ++index, y += pitch) {
-        const RowEntry& entry = entries[static_cast<size_t>(index)];
-        const int64_t textLeft = textArea.left + int64_t{entry.depth} * indent + 1;
+    for (int index = top_; index < Count() && y <= textArea_.bottom; ++index, y += pitch) {
+        const RowEntry& entry = entries_[static_cast<size_t>(index)];
+        const int64_t textLeft = textArea_.left + int64_t{entry.depth} * indent + 1;
         RECT textRect{SaturateToInt(textLeft), SaturateToInt(y + 1),
-                      SaturateToInt(int64_t{textArea.right} - 1), SaturateToInt(y + rowHeight + 1)};
-        if (index == selected) {
-            HGDIOBJ previousPen = SelectObject(dc, framePen.get());
-            HGDIOBJ previousBrush = SelectObject(dc, surface.KeyBrush());
-            Rectangle(dc, textArea.left, SaturateToInt(y), textArea.right, SaturateToInt(y + pitch));
+                      SaturateToInt(int64_t{textArea_.right} - 1), SaturateToInt(y + rowHeight_ + 1)};
+        if (index == selected_) {
+            HGDIOBJ previousPen = SelectObject(dc, framePen_.get());
+            HGDIOBJ previousBrush = SelectObject(dc, surface_.KeyBrush());
+            Rectangle(dc, textArea_.left, SaturateToInt(y), textArea_.right, SaturateToInt(y + pitch));
             if (previousBrush) SelectObject(dc, previousBrush);
             if (previousPen) SelectObject(dc, previousPen);
             SetTextColor(dc, kWhite);
-            if (y + pitch > textArea.bottom) selectedCutOff = true;
+            if (y + pitch > textArea_.bottom) selectedCutOff = true;
         } else {
-            SetTextColor(dc, index == current ? currentColor : textColor);
+            SetTextColor(dc, index == current_ ? currentColor_ : textColor_);
         }
         if (textRect.left < textRect.right) DrawTextW(dc, entry.name.c_str(), -1, &textRect, 0);
     }
@@ -154,50 +154,50 @@ bool RowList::OnPointer(UINT message, const POINT& point, const RECT& controlRec
 }
 
 void RowList::Press(const POINT& point) {
-    held = 1;
-    dragged = 0;
-    pressX = point.x;
-    lastY = point.y;
+    held_ = 1;
+    dragged_ = 0;
+    pressX_ = point.x;
+    lastY_ = point.y;
 }
 
 void RowList::Drag(const POINT& point) {
-    if (!held) return;
-    const int64_t d = int64_t{lastY} - point.y;
+    if (!held_) return;
+    const int64_t d = int64_t{lastY_} - point.y;
     if (d > kDragStep || -d > kDragStep) {
         const int64_t steps = d / kDragStep;
-        lastY = SaturateToInt(lastY - steps * kDragStep);
-        top = SaturateToInt(top + steps);
-        dragged = 1;
-        owner->Invalidate();
+        lastY_ = SaturateToInt(lastY_ - steps * kDragStep);
+        top_ = SaturateToInt(top_ + steps);
+        dragged_ = 1;
+        owner_->Invalidate();
     }
 }
 
 bool RowList::Release(const POINT& point, const RECT& controlRect) {
-    held = 0;
-    if (dragged) return false;
-    const int64_t moved = int64_t{point.y} - lastY;
+    held_ = 0;
+    if (dragged_) return false;
+    const int64_t moved = int64_t{point.y} - lastY_;
     if (moved >= kTapSlop || -moved >= kTapSlop) return false;
-    const int64_t offset = int64_t{point.y} - controlRect.top - textArea.top;
-    const int32_t index = SaturateToInt(top + offset / (int64_t{rowHeight} + 2));
-    if (index == selected) return false;
-    selected = index;
+    const int64_t offset = int64_t{point.y} - controlRect.top - textArea_.top;
+    const int32_t index = SaturateToInt(top_ + offset / (int64_t{rowHeight_} + 2));
+    if (index == selected_) return false;
+    selected_ = index;
     return true;
 }
 
 void RowList::Clear() {
-    selected = -1;
-    entries.clear();
-    current = -1;
+    selected_ = -1;
+    entries_.clear();
+    current_ = -1;
 }
 
 void RowList::Append(RowEntry entry) {
-    entries.push_back(std::move(entry));
+    entries_.push_back(std::move(entry));
 }
 
 int RowList::FindEntry(std::u16string_view path) const {
     const uint32_t hash = PathHash(path);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].hash == hash && WideCompareNoCase(entries[i].path, path) == 0) {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].hash == hash && WideCompareNoCase(entries_[i].path, path) == 0) {
             return static_cast<int>(i);
         }
     }
@@ -205,28 +205,28 @@ int RowList::FindEntry(std::u16string_view path) const {
 }
 
 int RowList::SetCurrentPath(const char16_t* path) {
-    current = path ? FindEntry(path) : -1;
-    currentPath = current >= 0 ? entries[static_cast<size_t>(current)].path : std::u16string();
-    owner->Invalidate();
-    return current >= 0 ? 1 : 0;
+    current_ = path ? FindEntry(path) : -1;
+    currentPath_ = current_ >= 0 ? entries_[static_cast<size_t>(current_)].path : std::u16string();
+    owner_->Invalidate();
+    return current_ >= 0 ? 1 : 0;
 }
 
 void RowList::MakeCurrent(int index) {
-    current = index;
-    currentPath = entries[static_cast<size_t>(index)].path;
-    owner->Invalidate();
+    current_ = index;
+    currentPath_ = entries_[static_cast<size_t>(index)].path;
+    owner_->Invalidate();
 }
 
 const char16_t* RowList::SelectedPath() const {
-    if (selected < 0 || selected >= Count()) return nullptr;
-    return entries[static_cast<size_t>(selected)].path.c_str();
+    if (selected_ < 0 || selected_ >= Count()) return nullptr;
+    return entries_[static_cast<size_t>(selected_)].path.c_str();
 }
 
 int RowList::ScrollToCurrent() {
-    const int64_t k = current >= 0 ? current : Count();
-    const int64_t r = rowsPerPage;
-    if (k - top >= 0 && k - top < r) return rowsPerPage;
-    top = SaturateToInt(k < r ? k : k - r + 1);
-    owner->Invalidate();
-    return rowsPerPage;
+    const int64_t k = current_ >= 0 ? current_ : Count();
+    const int64_t r = rowsPerPage_;
+    if (k - top_ >= 0 && k - top_ < r) return rowsPerPage_;
+    top_ = SaturateToInt(k < r ? k : k - r + 1);
+    owner_->Invalidate();
+    return rowsPerPage_;
 }

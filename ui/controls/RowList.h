@@ -34,7 +34,7 @@ public:
     static constexpr int kDragStep = 17;  // pixels of drag per scrolled row
     static constexpr int kTapSlop = 5;    // vertical movement that is no longer a tap
 
-    RowList(CApplication* application, CControl* ownerControl) : app(application), owner(ownerControl) {}
+    RowList(CApplication* application, CControl* ownerControl) : app_(application), owner_(ownerControl) {}
 
     // Reads the skin attributes of the current element and lays out a control of
     // controlRect's size; false when its surface cannot be made.
@@ -52,8 +52,8 @@ public:
     // Removes every entry and the selection.
     void Clear();
     void Append(RowEntry entry);
-    int Count() const { return static_cast<int>(entries.size()); }
-    const RowEntry& Entry(int index) const { return entries[static_cast<size_t>(index)]; }
+    int Count() const { return static_cast<int>(entries_.size()); }
+    const RowEntry& Entry(int index) const { return entries_[static_cast<size_t>(index)]; }
 
     // The first entry whose path equals path without regard to case; -1 when none.
     int FindEntry(std::u16string_view path) const;
@@ -63,16 +63,16 @@ public:
     // Makes the entry at index current by its position, so that of two paths differing
     // only in letter case (possible on Linux) each can be reached.
     void MakeCurrent(int index);
-    const char16_t* CurrentPath() const { return currentPath.c_str(); }
-    int CurrentIndex() const { return current; }
+    const char16_t* CurrentPath() const { return currentPath_.c_str(); }
+    int CurrentIndex() const { return current_; }
     const char16_t* SelectedPath() const;
     int ScrollToCurrent();
 
-    int Top() const { return top; }
-    int Selected() const { return selected; }
-    int RowHeight() const { return rowHeight; }
-    int RowsPerPage() const { return rowsPerPage; }
-    const RECT& TextArea() const { return textArea; }
+    int Top() const { return top_; }
+    int Selected() const { return selected_; }
+    int RowHeight() const { return rowHeight_; }
+    int RowsPerPage() const { return rowsPerPage_; }
+    const RECT& TextArea() const { return textArea_; }
 
 private:
     void Press(const POINT& point);
@@ -83,28 +83,28 @@ private:
     // Draws the visible rows; true when the selected row did not fit.
     bool PaintRows(HDC dc, int32_t indent);
 
-    CApplication* app;
-    CControl* owner;       // marked for redraw on every change
-    KeyedSurface surface;  // with the clear brush
-    UniqueGdiObject font;
-    ImageRef scrollThumb;
-    COLORREF textColor = 0;
-    COLORREF currentColor = 0;
-    RECT thumbColumn{};
-    RECT textArea{};
-    RECT track{};
-    std::vector<RowEntry> entries;
-    std::u16string currentPath;
-    int32_t current = -1;  // index of the current entry, kept with currentPath
-    UniqueGdiObject framePen;
-    int32_t scrollMin = 0;
-    int32_t scrollMax = 0;
-    int32_t top = 0;
-    int32_t held = 0;
-    int32_t pressX = 0;
-    int32_t lastY = 0;
-    int32_t dragged = 0;
-    int32_t rowHeight = 2;
-    int32_t selected = -1;
-    int32_t rowsPerPage = 0;
+    CApplication* app_;
+    CControl* owner_;       // marked for redraw on every change
+    KeyedSurface surface_;  // with the clear brush
+    UniqueGdiObject font_;
+    ImageRef scrollThumb_;
+    COLORREF textColor_ = 0;
+    COLORREF currentColor_ = 0;
+    RECT thumbColumn_{};
+    RECT textArea_{};
+    RECT track_{};
+    std::vector<RowEntry> entries_;
+    std::u16string currentPath_;
+    int32_t current_ = -1;  // index of the current entry, kept with currentPath
+    UniqueGdiObject framePen_;
+    int32_t scrollMin_ = 0;
+    int32_t scrollMax_ = 0;
+    int32_t top_ = 0;
+    int32_t held_ = 0;
+    int32_t pressX_ = 0;
+    int32_t lastY_ = 0;
+    int32_t dragged_ = 0;
+    int32_t rowHeight_ = 2;
+    int32_t selected_ = -1;
+    int32_t rowsPerPage_ = 0;
 };

@@ -16,32 +16,32 @@ constexpr char16_t kMeasureText[] = u"\u963F";
 
 void CScrollLabel::Load() {
     CControlBase::Load();
-    pause = ParseSkinInt(Attribute(u"Interval"));
+    pause_ = ParseSkinInt(Attribute(u"Interval"));
     // Rolling backwards would move the window above the text: a negative speed rolls in
     // place, as 0 does.
-    speed = std::max(0, ParseSkinInt(Attribute(u"Speed")));
-    if (!textSurface.Create(app, Width(), Height())) {
-        visible = 0;
+    speed_ = std::max(0, ParseSkinInt(Attribute(u"Speed")));
+    if (!textSurface_.Create(app_, Width(), Height())) {
+        visible_ = 0;
         return;
     }
-    color = ParseColor(Attribute(u"Color"));
-    font = CreateSkinFont(textSurface.Get(), Attribute(u"Font"), ParseSkinInt(Attribute(u"FontSize")));
-    textRect = {0, 0, Width(), Height()};
+    color_ = ParseColor(Attribute(u"Color"));
+    font_ = CreateSkinFont(textSurface_.Get(), Attribute(u"Font"), ParseSkinInt(Attribute(u"FontSize")));
+    textRect_ = {0, 0, Width(), Height()};
 }
 
 void CScrollLabel::SetText(const char16_t* newText) {
-    text = newText ? newText : u"";
-    state = kRender;
+    text_ = newText ? newText : u"";
+    state_ = kRender;
     Invalidate();
 }
 
 void CScrollLabel::Draw(DisplaySurface* frame) {
-    if (!visible) return;
-    if (!drawn) {
-        if (text.empty()) {
-            app->DrawBackground(frame, rect);
+    if (!visible_) return;
+    if (!drawn_) {
+        if (text_.empty()) {
+            app_->DrawBackground(frame, rect_);
         } else {
-            if (state == kRender) RenderText();
+            if (state_ == kRender) RenderText();
             ShowWindow(frame);
         }
         FinishDraw();
@@ -51,46 +51,46 @@ void CScrollLabel::Draw(DisplaySurface* frame) {
 
 void CScrollLabel::RenderText() {
     // After a text whose surface could not be made, measure on one of the control's size.
-    if (!textSurface.Get() && !textSurface.Create(app, Width(), Height())) return;
+    if (!textSurface_.Get() && !textSurface_.Create(app_, Width(), Height())) return;
     HDC dc = nullptr;
-    DisplaySurface* measuring = textSurface.Get();
+    DisplaySurface* measuring = textSurface_.Get();
     if (FAILED(measuring->GetDC(&dc))) return;
-    HGDIOBJ previous = SelectObject(dc, font.get());
+    HGDIOBJ previous = SelectObject(dc, font_.get());
     RECT line{0, 0, 2, 2};
     DrawTextW(dc, kMeasureText, -1, &line, DT_CALCRECT);
-    lineHeight = std::max<int32_t>(0, line.bottom - line.top);
-    RECT extent{0, 0, textRect.right, textRect.bottom};
-    DrawTextW(dc, text.c_str(), -1, &extent, DT_CALCRECT);
+    lineHeight_ = std::max<int32_t>(0, line.bottom - line.top);
+    RECT extent{0, 0, textRect_.right, textRect_.bottom};
+    DrawTextW(dc, text_.c_str(), -1, &extent, DT_CALCRECT);
     if (previous) SelectObject(dc, previous);
     measuring->ReleaseDC(dc);
-    textRect = {0, 0, extent.right, SaturateToInt(int64_t{extent.bottom} + lineHeight)};
+    textRect_ = {0, 0, extent.right, SaturateToInt(int64_t{extent.bottom} + lineHeight_)};
 
     // Only the control's width is ever shown, so a long line needs no wider surface.
-    const int32_t surfaceWidth = std::min(textRect.right, Width());
-    if (!textSurface.Create(app, surfaceWidth, textRect.bottom)) return;
-    DisplaySurface* surface = textSurface.Get();
+    const int32_t surfaceWidth = std::min(textRect_.right, Width());
+    if (!textSurface_.Create(app_, surfaceWidth, textRect_.bottom)) return;
+    DisplaySurface* surface = textSurface_.Get();
     if (FAILED(surface->GetDC(&dc))) return;
-    textSurface.Clear(dc);
-    SetTextColor(dc, color);
+    textSurface_.Clear(dc);
+    SetTextColor(dc, color_);
     SetBkColor(dc, kKeyColor);
-    previous = SelectObject(dc, font.get());
-    RECT into = textRect;
-    DrawTextW(dc, text.c_str(), -1, &into, 0);
+    previous = SelectObject(dc, font_.get());
+    RECT into = textRect_;
+    DrawTextW(dc, text_.c_str(), -1, &into, 0);
     if (previous) SelectObject(dc, previous);
     surface->ReleaseDC(dc);
     RepeatFirstLine();
 
-    state = kPausing;
-    countdown = pause;
-    offset = 0;
+    state_ = kPausing;
+    countdown_ = pause_;
+    offset_ = 0;
 }
 
 // The blank line below the text becomes a copy of the first line, so rolling past the
 // last line shows the first one coming in.
 void CScrollLabel::RepeatFirstLine() {
-    DisplaySurface* surface = textSurface.Get();
-    const int32_t textHeight = textRect.bottom - lineHeight;
-    const int32_t rows = std::min(lineHeight, textHeight);
+    DisplaySurface* surface = textSurface_.Get();
+    const int32_t textHeight = textRect_.bottom - lineHeight_;
+    const int32_t rows = std::min(lineHeight_, textHeight);
     if (rows <= 0) return;
     DDSURFACEDESC desc{};
     desc.dwSize = sizeof desc;
@@ -109,48 +109,48 @@ void CScrollLabel::RepeatFirstLine() {
 // when it reaches the surface's bottom: it never reads outside the surface, also when the
 // control is taller than the text or a roll overshoots the repeated line.
 void CScrollLabel::ShowWindow(DisplaySurface* frame) {
-    app->DrawBackground(frame, rect);
-    const int64_t bottom = textRect.bottom;
-    const int64_t period = bottom - lineHeight;
-    const int32_t width = std::min(Width(), textSurface.Width());
+    app_->DrawBackground(frame, rect_);
+    const int64_t bottom = textRect_.bottom;
+    const int64_t period = bottom - lineHeight_;
+    const int32_t width = std::min(Width(), textSurface_.Width());
     const int64_t shown = std::min<int64_t>(Height(), bottom);
-    if (!textSurface.Get() || width <= 0 || shown <= 0 || period <= 0) return;
+    if (!textSurface_.Get() || width <= 0 || shown <= 0 || period <= 0) return;
 
-    offset %= period;
-    int64_t row = offset;
+    offset_ %= period;
+    int64_t row = offset_;
     int64_t y = 0;
     while (y < shown) {
         const int64_t rows = std::min(shown - y, bottom - row);
         const RECT source{0, static_cast<LONG>(row), width, static_cast<LONG>(row + rows)};
-        textSurface.CopyTo(frame, rect.left, SaturateToInt(rect.top + y), &source);
+        textSurface_.CopyTo(frame, rect_.left, SaturateToInt(rect_.top + y), &source);
         y += rows;
         row = (row + rows) % period;
     }
 }
 
 void CScrollLabel::StepRolling() {
-    if (state == kPausing) {
-        if (countdown > 0) {
-            --countdown;
+    if (state_ == kPausing) {
+        if (countdown_ > 0) {
+            --countdown_;
         } else {
-            state = kRolling;
-            rolled = 0;
-            countdown = 0;
+            state_ = kRolling;
+            rolled_ = 0;
+            countdown_ = 0;
         }
-    } else if (state == kRolling) {
-        if (rolled >= lineHeight) {
-            state = kPausing;
-            countdown = pause;
+    } else if (state_ == kRolling) {
+        if (rolled_ >= lineHeight_) {
+            state_ = kPausing;
+            countdown_ = pause_;
         } else {
-            offset += speed;
-            rolled += speed;
+            offset_ += speed_;
+            rolled_ += speed_;
             Invalidate();
         }
     }
 }
 
 int CScrollLabel::OnMouse(UINT message, UINT, const POINT*) {
-    if (!enabled || message != WM_LBUTTONUP) return 0;
-    CallHandler(clickHandler);
+    if (!enabled_ || message != WM_LBUTTONUP) return 0;
+    CallHandler(clickHandler_);
     return 1;
 }

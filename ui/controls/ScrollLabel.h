@@ -23,12 +23,12 @@ public:
     int OnMouse(UINT message, UINT wParam, const POINT* point) override;
 
     void SetText(const char16_t* newText) override;
-    const char16_t* GetText() override { return text.c_str(); }
-    void SetClickHandler(ControlHandler handler) override { clickHandler = handler; }
+    const char16_t* GetText() override { return text_.c_str(); }
+    void SetClickHandler(ControlHandler handler) override { clickHandler_ = handler; }
 
-    int32_t CurrentState() const { return state; }
-    int64_t Offset() const { return offset; }
-    int32_t LineHeight() const { return lineHeight; }
+    int32_t CurrentState() const { return state_; }
+    int64_t Offset() const { return offset_; }
+    int32_t LineHeight() const { return lineHeight_; }
 
 private:
     void RenderText();
@@ -36,17 +36,17 @@ private:
     void ShowWindow(DisplaySurface* frame);
     void StepRolling();
 
-    KeyedSurface textSurface;  // with the clear brush
-    UniqueGdiObject font;
-    std::u16string text;
-    COLORREF color = 0;
-    RECT textRect{};
-    ControlHandler clickHandler = nullptr;
-    int32_t state = kRender;
-    int32_t countdown = 0;
-    int64_t offset = 0;
-    int64_t rolled = 0;
-    int32_t lineHeight = 0;
-    int32_t pause = 0;
-    int32_t speed = 0;
+    KeyedSurface textSurface_;  // with the clear brush
+    UniqueGdiObject font_;
+    std::u16string text_;
+    COLORREF color_ = 0;
+    RECT textRect_{};
+    ControlHandler clickHandler_ = nullptr;
+    int32_t state_ = kRender;
+    int32_t countdown_ = 0;
+    int64_t offset_ = 0;
+    int64_t rolled_ = 0;
+    int32_t lineHeight_ = 0;
+    int32_t pause_ = 0;
+    int32_t speed_ = 0;
 };

@@ -51,84 +51,84 @@ void CSpectrum::Load() {
     CControlBase::Load();
     const int32_t w = Width();
     const int32_t h = Height();
-    if (!app->CreateOffscreenSurface(w, h, &gradientSurface) ||
-        !app->CreateOffscreenSurface(w, h, &peakSurface)) {
-        visible = 0;
+    if (!app_->CreateOffscreenSurface(w, h, &gradientSurface_) ||
+        !app_->CreateOffscreenSurface(w, h, &peakSurface_)) {
+        visible_ = 0;
         return;
     }
-    barClipper = std::make_unique<Clipper>();
-    peakClipper = std::make_unique<Clipper>();
+    barClipper_ = std::make_unique<Clipper>();
+    peakClipper_ = std::make_unique<Clipper>();
 
     // A count of 0 or less shows no bars.
-    bandCount = std::clamp(ParseSkinInt(Attribute(u"BandCount")), 0, kMaxBands);
-    bandPitch = ParseSkinInt(Attribute(u"BandWidth"));
-    columnWidth = ParseSkinInt(Attribute(u"ColumnWidth"));
-    peakHeight = ParseSkinInt(Attribute(u"PeakHeight"));
-    fallStep = h / 20;
-    topColor = ParseColor(Attribute(u"TopColor"));
-    middleColor = ParseColor(Attribute(u"MiddleColor"));
-    bottomColor = ParseColor(Attribute(u"BottomColor"));
-    peakColor = ParseColor(Attribute(u"PeakColor"));
+    bandCount_ = std::clamp(ParseSkinInt(Attribute(u"BandCount")), 0, kMaxBands);
+    bandPitch_ = ParseSkinInt(Attribute(u"BandWidth"));
+    columnWidth_ = ParseSkinInt(Attribute(u"ColumnWidth"));
+    peakHeight_ = ParseSkinInt(Attribute(u"PeakHeight"));
+    fallStep_ = h / 20;
+    topColor_ = ParseColor(Attribute(u"TopColor"));
+    middleColor_ = ParseColor(Attribute(u"MiddleColor"));
+    bottomColor_ = ParseColor(Attribute(u"BottomColor"));
+    peakColor_ = ParseColor(Attribute(u"PeakColor"));
 
     PaintGradient();
     PaintPeakColor();
 
-    barRegion = MakeRegion(bandCount, rect);
-    peakRegion = MakeRegion(bandCount, rect);
-    bars.assign(static_cast<size_t>(bandCount), 0);
-    peaks.assign(static_cast<size_t>(bandCount), 0);
-    holds.assign(static_cast<size_t>(bandCount), 0);
+    barRegion_ = MakeRegion(bandCount_, rect_);
+    peakRegion_ = MakeRegion(bandCount_, rect_);
+    bars_.assign(static_cast<size_t>(bandCount_), 0);
+    peaks_.assign(static_cast<size_t>(bandCount_), 0);
+    holds_.assign(static_cast<size_t>(bandCount_), 0);
 }
 
 void CSpectrum::PaintGradient() {
     HDC dc = nullptr;
-    if (FAILED(gradientSurface->GetDC(&dc))) return;
-    const LONG w = gradientSurface->Width();
-    const LONG half = gradientSurface->Height() / 2;
-    const TRIVERTEX vertices[4] = {Vertex(0, 0, topColor), Vertex(w, half, middleColor),
-                                   Vertex(0, half, middleColor), Vertex(w, 2 * half, bottomColor)};
+    if (FAILED(gradientSurface_->GetDC(&dc))) return;
+    const LONG w = gradientSurface_->Width();
+    const LONG half = gradientSurface_->Height() / 2;
+    const TRIVERTEX vertices[4] = {Vertex(0, 0, topColor_), Vertex(w, half, middleColor_),
+                                   Vertex(0, half, middleColor_), Vertex(w, 2 * half, bottomColor_)};
     const GRADIENT_RECT mesh[2] = {{0, 1}, {2, 3}};
     GradientFill(dc, vertices, 4, mesh, 2, GRADIENT_FILL_RECT_V);
-    gradientSurface->ReleaseDC(dc);
+    gradientSurface_->ReleaseDC(dc);
 }
 
 void CSpectrum::PaintPeakColor() {
     HDC dc = nullptr;
-    if (FAILED(peakSurface->GetDC(&dc))) return;
-    UniqueGdiObject brush(CreateSolidBrush(peakColor));
-    const RECT all{0, 0, peakSurface->Width(), peakSurface->Height()};
+    if (FAILED(peakSurface_->GetDC(&dc))) return;
+    UniqueGdiObject brush(CreateSolidBrush(peakColor_));
+    const RECT all{0, 0, peakSurface_->Width(), peakSurface_->Height()};
     FillRect(dc, &all, brush.get());
-    peakSurface->ReleaseDC(dc);
+    peakSurface_->ReleaseDC(dc);
 }
 
 void CSpectrum::Draw(DisplaySurface* frame) {
     if (!NeedsDraw()) return;
     // Shown by the host although its surfaces could not be made: nothing to show.
-    if (!gradientSurface || !peakSurface) return;
-    CallHandler(dataSource);
-    if (!levels) return;
-    app->DrawBackground(frame, rect);
+    if (!gradientSurface_ || !peakSurface_) return;
+    CallHandler(dataSource_);
+    if (!levels_) return;
+    app_->DrawBackground(frame, rect_);
     StepBands();
     WriteRegions();
-    CopyThrough(frame, barClipper.get(), barRegion.get(), gradientSurface.get());
-    CopyThrough(frame, peakClipper.get(), peakRegion.get(), peakSurface.get());
-    app->GetScene().AddToRedrawList(this);
+    CopyThrough(frame, barClipper_.get(), barRegion_.get(), gradientSurface_.get());
+    CopyThrough(frame, peakClipper_.get(), peakRegion_.get(), peakSurface_.get());
+    app_->GetScene().AddToRedrawList(this);
     // drawn stays clear: the next frame animates again.
 }
 
 void CSpectrum::StepBands() {
     const int64_t height = Height();
-    for (size_t i = 0; i < static_cast<size_t>(bandCount); ++i) {
-        const int32_t c = static_cast<int32_t>(std::clamp(levels[i], 0, 100) * height / 100);
-        int32_t& bar = bars[i];
-        int32_t& peak = peaks[i];
-        int32_t& hold = holds[i];
-        if (bar < fallStep + c) bar = fallStep + c;
+    for (size_t i = 0; i < static_cast<size_t>(bandCount_); ++i) {
+        const int32_t c = static_cast<int32_t>(std::clamp(levels_[i], 0, 100) * height / 100);
+        int32_t& bar = bars_[i];
+        int32_t& peak = peaks_[i];
+        int32_t& hold = holds_[i];
+        if (bar < fallStep_ + c) bar = fallStep_ + c;
         if (peak < c) {
             peak = c;
             hold = kPeakHoldFrames;
         }
-        if (bar > 0) bar -= fallStep;
+        if (bar > 0) bar -= fallStep_;
         // Saturates instead of wrapping after years of silence.
         if (hold > std::numeric_limits<int32_t>::min()) hold -= 1;
         if (peak > 0 && hold < 0) peak += hold >> 2;
@@ -137,13 +137,14 @@ void CSpectrum::StepBands() {
 }
 
 void CSpectrum::WriteRegions() {
-    const int64_t bottom = int64_t{rect.top} + Height();
-    for (int32_t i = 0; i < bandCount; ++i) {
+    const int64_t bottom = int64_t{rect_.top} + Height();
+    for (int32_t i = 0; i < bandCount_; ++i) {
         const size_t band = static_cast<size_t>(i);
-        const int64_t x = int64_t{rect.left} + int64_t{i} * bandPitch;
-        WriteRect(barRegion.get(), i, CutTo(rect, x, bottom - bars[band], x + columnWidth, bottom));
-        WriteRect(peakRegion.get(), i,
-                  CutTo(rect, x, bottom - peakHeight - peaks[band], x + columnWidth, bottom - peaks[band]));
+        const int64_t x = int64_t{rect_.left} + int64_t{i} * bandPitch_;
+        WriteRect(barRegion_.get(), i, CutTo(rect_, x, bottom - bars_[band], x + columnWidth_, bottom));
+        WriteRect(
+            peakRegion_.get(), i,
+            CutTo(rect_, x, bottom - peakHeight_ - peaks_[band], x + columnWidth_, bottom - peaks_[band]));
     }
 }
 
@@ -155,6 +156,6 @@ void CSpectrum::CopyThrough(DisplaySurface* frame, Clipper* clipper, const unsig
     Clipper* remembered = nullptr;
     if (FAILED(frame->GetClipper(&remembered))) remembered = nullptr;
     frame->SetClipper(clipper);
-    frame->Blt(&rect, source, nullptr, 0);
+    frame->Blt(&rect_, source, nullptr, 0);
     frame->SetClipper(remembered);
 }

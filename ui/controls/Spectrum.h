@@ -21,14 +21,14 @@ public:
     void Load() override;
     void Draw(DisplaySurface* frame) override;
 
-    void SetBandValues(const int* values) override { levels = values; }
-    void SetFrozen(int frozen) override { drawn = frozen; }
-    int GetBandCount() override { return bandCount; }
-    void SetDataSource(ControlHandler handler) override { dataSource = handler; }
+    void SetBandValues(const int* values) override { levels_ = values; }
+    void SetFrozen(int frozen) override { drawn_ = frozen; }
+    int GetBandCount() override { return bandCount_; }
+    void SetDataSource(ControlHandler handler) override { dataSource_ = handler; }
 
     // Current heights in pixels above the bottom edge.
-    int BarHeight(int band) const { return bars[static_cast<size_t>(band)]; }
-    int PeakPosition(int band) const { return peaks[static_cast<size_t>(band)]; }
+    int BarHeight(int band) const { return bars_[static_cast<size_t>(band)]; }
+    int PeakPosition(int band) const { return peaks_[static_cast<size_t>(band)]; }
 
 private:
     void PaintGradient();
@@ -38,25 +38,25 @@ private:
     void CopyThrough(DisplaySurface* frame, Clipper* clipper, const unsigned char* region,
                      DisplaySurface* source);
 
-    std::unique_ptr<DisplaySurface> gradientSurface;
-    std::unique_ptr<DisplaySurface> peakSurface;
-    std::unique_ptr<Clipper> barClipper;
-    std::unique_ptr<Clipper> peakClipper;
-    COLORREF topColor = 0;
-    COLORREF middleColor = 0;
-    COLORREF bottomColor = 0;
-    COLORREF peakColor = 0;
-    int32_t bandCount = 0;
-    int32_t bandPitch = 0;
-    int32_t columnWidth = 0;
-    int32_t peakHeight = 0;
-    int32_t fallStep = 0;
-    std::vector<int32_t> bars;
-    std::vector<int32_t> peaks;
-    std::vector<int32_t> holds;
+    std::unique_ptr<DisplaySurface> gradientSurface_;
+    std::unique_ptr<DisplaySurface> peakSurface_;
+    std::unique_ptr<Clipper> barClipper_;
+    std::unique_ptr<Clipper> peakClipper_;
+    COLORREF topColor_ = 0;
+    COLORREF middleColor_ = 0;
+    COLORREF bottomColor_ = 0;
+    COLORREF peakColor_ = 0;
+    int32_t bandCount_ = 0;
+    int32_t bandPitch_ = 0;
+    int32_t columnWidth_ = 0;
+    int32_t peakHeight_ = 0;
+    int32_t fallStep_ = 0;
+    std::vector<int32_t> bars_;
+    std::vector<int32_t> peaks_;
+    std::vector<int32_t> holds_;
     // Clip regions: a header followed by one rectangle per band.
-    std::unique_ptr<unsigned char[]> barRegion;
-    std::unique_ptr<unsigned char[]> peakRegion;
-    const int* levels = nullptr;
-    ControlHandler dataSource = nullptr;
+    std::unique_ptr<unsigned char[]> barRegion_;
+    std::unique_ptr<unsigned char[]> peakRegion_;
+    const int* levels_ = nullptr;
+    ControlHandler dataSource_ = nullptr;
 };

@@ -7,34 +7,34 @@
 
 void CToolbar::Load() {
     CControlBase::Load();
-    normalImage = ParseImageRef(Attribute(u"NormalImage"));
-    hotImage = ParseImageRef(Attribute(u"HotImage"));
+    normalImage_ = ParseImageRef(Attribute(u"NormalImage"));
+    hotImage_ = ParseImageRef(Attribute(u"HotImage"));
     // A count of 0 or less (or none) makes a toolbar without buttons: it shows its normal
     // picture and no tap changes anything.
-    count = std::clamp(ParseSkinInt(Attribute(u"ButtonCount")), 0, kMaxButtons);
-    buttonWidth = count > 0 ? ClampedExtent(hotImage.left, hotImage.right) / count : 0;
+    count_ = std::clamp(ParseSkinInt(Attribute(u"ButtonCount")), 0, kMaxButtons);
+    buttonWidth_ = count_ > 0 ? ClampedExtent(hotImage_.left, hotImage_.right) / count_ : 0;
 
-    slices.assign(static_cast<size_t>(count), hotImage);
-    for (int32_t i = 0; i < count; ++i) {
-        slices[static_cast<size_t>(i)].left =
-            SaturateToInt(int64_t{hotImage.left} + int64_t{i} * buttonWidth);
-        slices[static_cast<size_t>(i)].right =
-            SaturateToInt(int64_t{hotImage.left} + (int64_t{i} + 1) * buttonWidth);
+    slices_.assign(static_cast<size_t>(count_), hotImage_);
+    for (int32_t i = 0; i < count_; ++i) {
+        slices_[static_cast<size_t>(i)].left =
+            SaturateToInt(int64_t{hotImage_.left} + int64_t{i} * buttonWidth_);
+        slices_[static_cast<size_t>(i)].right =
+            SaturateToInt(int64_t{hotImage_.left} + (int64_t{i} + 1) * buttonWidth_);
     }
-    states.assign(static_cast<size_t>(count), 0);
+    states_.assign(static_cast<size_t>(count_), 0);
 }
 
 void CToolbar::Draw(DisplaySurface* frame) {
     if (!NeedsDraw()) return;
-    app->DrawBackground(frame, rect);
-    app->DrawImage(frame, rect, normalImage);
-    if (buttonWidth > 0) {
-        for (int32_t i = 0; i < count; ++i) {
-            if (!states[static_cast<size_t>(i)]) continue;
-            const int64_t left = int64_t{rect.left} + int64_t{i} * buttonWidth;
-            if (left >= rect.right) break;
-            const RECT at{SaturateToInt(left), rect.top, SaturateToInt(left + buttonWidth), rect.bottom};
-            app->DrawImage(frame, at, slices[static_cast<size_t>(i)]);
+    app_->DrawBackground(frame, rect_);
+    app_->DrawImage(frame, rect_, normalImage_);
+    if (buttonWidth_ > 0) {
+        for (int32_t i = 0; i < count_; ++i) {
+            if (!states_[static_cast<size_t>(i)]) continue;
+            const int64_t left = int64_t{rect_.left} + int64_t{i} * buttonWidth_;
+            if (left >= rect_.right) break;
+            const RECT at{SaturateToInt(left), rect_.top, SaturateToInt(left + buttonWidth_), rect_.bottom};
+            app_->DrawImage(frame, at, slices_[static_cast<size_t>(i)]);
         }
     }
     FinishDraw();
@@ -42,19 +42,19 @@ void CToolbar::Draw(DisplaySurface* frame) {
 
 // Buttons of no width (a hot picture narrower than the count) cannot be hit.
 int CToolbar::ButtonAt(int x) const {
-    if (buttonWidth <= 0 || x < 0) return -1;
-    int64_t index = x / buttonWidth;
-    if (index > 0 && x % buttonWidth == 0) --index;
-    return index < count ? static_cast<int>(index) : -1;
+    if (buttonWidth_ <= 0 || x < 0) return -1;
+    int64_t index = x / buttonWidth_;
+    if (index > 0 && x % buttonWidth_ == 0) --index;
+    return index < count_ ? static_cast<int>(index) : -1;
 }
 
 int CToolbar::OnMouse(UINT message, UINT, const POINT* point) {
-    if (!enabled || message != WM_LBUTTONUP) return 0;
-    const int i = ButtonAt(SaturateToInt(int64_t{point->x} - rect.left));
+    if (!enabled_ || message != WM_LBUTTONUP) return 0;
+    const int i = ButtonAt(SaturateToInt(int64_t{point->x} - rect_.left));
     if (i < 0) return 1;
-    int32_t& state = states[static_cast<size_t>(i)];
+    int32_t& state = states_[static_cast<size_t>(i)];
     state = SaturateToInt(1 - int64_t{state});
-    clicked = i;
+    clicked_ = i;
     Invalidate();
     CallHandler(handler_);
     return 1;
@@ -64,10 +64,10 @@ int CToolbar::OnMouse(UINT message, UINT, const POINT* point) {
 // answers 0 (off).
 void CToolbar::SetButtonState(int index, int state) {
     if (!IsButton(index)) return;
-    states[static_cast<size_t>(index)] = state;
+    states_[static_cast<size_t>(index)] = state;
     Invalidate();
 }
 
 int CToolbar::GetButtonState(int index) {
-    return IsButton(index) ? states[static_cast<size_t>(index)] : 0;
+    return IsButton(index) ? states_[static_cast<size_t>(index)] : 0;
 }

@@ -22,24 +22,24 @@ public:
 
     void SetButtonState(int index, int state) override;
     int GetButtonState(int index) override;
-    int GetClickedButton() override { return clicked; }
+    int GetClickedButton() override { return clicked_; }
     void SetButtonHandler(ControlHandler handler) override { handler_ = handler; }
 
-    int ButtonCount() const { return count; }
-    int ButtonWidth() const { return buttonWidth; }
+    int ButtonCount() const { return count_; }
+    int ButtonWidth() const { return buttonWidth_; }
     // The button whose column holds x (relative to the toolbar's left); a pixel on the
     // border of two buttons belongs to the left one. -1 when none.
     int ButtonAt(int x) const;
 
 private:
-    bool IsButton(int index) const { return index >= 0 && index < count; }
+    bool IsButton(int index) const { return index >= 0 && index < count_; }
 
-    ImageRef normalImage;
-    ImageRef hotImage;
-    std::vector<ImageRef> slices;
-    int32_t count = 0;
-    std::vector<int32_t> states;
-    int32_t clicked = -1;
+    ImageRef normalImage_;
+    ImageRef hotImage_;
+    std::vector<ImageRef> slices_;
+    int32_t count_ = 0;
+    std::vector<int32_t> states_;
+    int32_t clicked_ = -1;
     ControlHandler handler_ = nullptr;
-    int32_t buttonWidth = 0;
+    int32_t buttonWidth_ = 0;
 };

@@ -42,36 +42,36 @@ using FolderIdentity = std::pair<uint64_t, uint64_t>;
 
 void CTree::Load() {
     CControlBase::Load();
-    if (!rows.Load(rect)) {
-        visible = 0;
+    if (!rows_.Load(rect_)) {
+        visible_ = 0;
         return;
     }
-    indent = ParseSkinInt(Attribute(u"Indent"));
+    indent_ = ParseSkinInt(Attribute(u"Indent"));
 }
 
 void CTree::Draw(DisplaySurface* frame) {
     if (!NeedsDraw()) return;
-    const bool settled = rows.Paint(frame, rect, indent);
-    drawn = settled ? 1 : 0;
+    const bool settled = rows_.Paint(frame, rect_, indent_);
+    drawn_ = settled ? 1 : 0;
 }
 
 int CTree::OnMouse(UINT message, UINT, const POINT* point) {
-    if (!enabled) return 0;
+    if (!enabled_) return 0;
     bool selectedRow = false;
-    if (!rows.OnPointer(message, *point, rect, &selectedRow)) return 0;
+    if (!rows_.OnPointer(message, *point, rect_, &selectedRow)) return 0;
     if (selectedRow) {
-        CallHandler(selectHandler);
+        CallHandler(selectHandler_);
         Invalidate();
     }
     return 1;
 }
 
 void CTree::SetRootPath(const char16_t* root) {
-    rows.Clear();
+    rows_.Clear();
     const std::u16string rootPath = root ? root : u"";
     AppendSubfolders(rootPath);
     // Also after an empty result, so no row of an earlier root stays on the screen.
-    rows.SetCurrentPath(nullptr);
+    rows_.SetCurrentPath(nullptr);
 }
 
 // Pre-order without recursion, so a deep card cannot exhaust the stack. Symbolic links
@@ -81,7 +81,7 @@ void CTree::AppendSubfolders(const std::u16string& root) {
     bool hadAny = false;
     std::vector<Folder> pending = SubfoldersOf(root, 1, &hadAny);
     if (!hadAny) return;
-    rows.Append({kRootName, root, 0, PathHash(root)});
+    rows_.Append({kRootName, root, 0, PathHash(root)});
 
     std::set<FolderIdentity> listed;
     FolderIdentity identity;
@@ -99,7 +99,7 @@ void CTree::AppendSubfolders(const std::u16string& root) {
         std::vector<Folder> children;
         if (known) children = SubfoldersOf(folder.path, folder.depth + 1, nullptr);
         const uint32_t hash = PathHash(folder.path);
-        rows.Append({std::move(folder.name), std::move(folder.path), folder.depth, hash});
+        rows_.Append({std::move(folder.name), std::move(folder.path), folder.depth, hash});
         pending.insert(pending.end(), std::make_move_iterator(children.rbegin()),
                        std::make_move_iterator(children.rend()));
     }

@@ -10,24 +10,24 @@
 
 class CTree final : public CControlBase<ITree> {
 public:
-    explicit CTree(CApplication* application) : CControlBase(application), rows(application, this) {}
+    explicit CTree(CApplication* application) : CControlBase(application), rows_(application, this) {}
 
     void Load() override;
     void Draw(DisplaySurface* frame) override;
     int OnMouse(UINT message, UINT wParam, const POINT* point) override;
 
     void SetRootPath(const char16_t* root) override;
-    const char16_t* GetCurrentPath() override { return rows.CurrentPath(); }
-    int SetCurrentPath(const char16_t* path) override { return rows.SetCurrentPath(path); }
-    const char16_t* GetSelectedPath() override { return rows.SelectedPath(); }
-    void SetSelectHandler(ControlHandler handler) override { selectHandler = handler; }
+    const char16_t* GetCurrentPath() override { return rows_.CurrentPath(); }
+    int SetCurrentPath(const char16_t* path) override { return rows_.SetCurrentPath(path); }
+    const char16_t* GetSelectedPath() override { return rows_.SelectedPath(); }
+    void SetSelectHandler(ControlHandler handler) override { selectHandler_ = handler; }
 
-    const RowList& Rows() const { return rows; }
+    const RowList& Rows() const { return rows_; }
 
 private:
     void AppendSubfolders(const std::u16string& root);
 
-    RowList rows;
-    int32_t indent = 0;
-    ControlHandler selectHandler = nullptr;
+    RowList rows_;
+    int32_t indent_ = 0;
+    ControlHandler selectHandler_ = nullptr;
 };

@@ -23,29 +23,29 @@ LONG OffsetCoordinate(LONG start, int64_t extent) {
 
 }  // namespace
 
-CApplication::CApplication(HINSTANCE instance) : hInstance(instance) {
-    scene = std::make_unique<CScene>(this);
-    frameEvent.reset(CreateEventW(FALSE, FALSE, nullptr));
+CApplication::CApplication(HINSTANCE instance) : hInstance_(instance) {
+    scene_ = std::make_unique<CScene>(this);
+    frameEvent_.reset(CreateEventW(FALSE, FALSE, nullptr));
 }
 
 CApplication::~CApplication() {
-    if (frameTimer != 0) timeKillEvent(frameTimer);
-    frameEvent.reset();
-    scene.reset();
+    if (frameTimer_ != 0) timeKillEvent(frameTimer_);
+    frameEvent_.reset();
+    scene_.reset();
     ReleaseDisplay();
-    if (hWnd) {
+    if (hWnd_) {
         // The window outlives this object; later messages must not reach a freed object.
-        SetWindowLongW(hWnd, GWL_USERDATA, 0);
-        UnregisterClassW(kWindowClass, hInstance);
+        SetWindowLongW(hWnd_, GWL_USERDATA, 0);
+        UnregisterClassW(kWindowClass, hInstance_);
     }
 }
 
 LONG CApplication::AddRef() {
-    return InterlockedIncrement(&refCount);
+    return InterlockedIncrement(&refCount_);
 }
 
 LONG CApplication::Release() {
-    const LONG count = InterlockedDecrement(&refCount);
+    const LONG count = InterlockedDecrement(&refCount_);
     if (count == 0) delete this;
     return count;
 }
@@ -55,45 +55,45 @@ void CApplication::Quit() {
 }
 
 HWND CApplication::GetWindow() {
-    return hWnd;
+    return hWnd_;
 }
 
 void CApplication::Minimize() {
-    if (hWnd) ShowWindow(hWnd, SW_HIDE);
+    if (hWnd_) ShowWindow(hWnd_, SW_HIDE);
 }
 
 void CApplication::SetEventHandler(void* context, HostMessageHandler handler) {
-    hostContext = context;
-    hostHandler = handler;
+    hostContext_ = context;
+    hostHandler_ = handler;
 }
 
 CControl* CApplication::FindControl(const char16_t* name) {
-    return scene->FindByName(name ? name : u"");
+    return scene_->FindByName(name ? name : u"");
 }
 
 void CApplication::SetWindowValues(const RECT& rect, const ImageRef& backgroundRef) {
-    windowRect = rect;
-    background = backgroundRef;
+    windowRect_ = rect;
+    background_ = backgroundRef;
 }
 
 BOOL CApplication::LoadSkin(const char16_t* fileName) {
     if (!ReadSkinHeader(fileName ? fileName : u"")) return FALSE;
     CreateMainWindow();
     if (!InitDisplay()) return FALSE;
-    scene->BuildFromSkin();
+    scene_->BuildFromSkin();
     return TRUE;
 }
 
 bool CApplication::ReadSkinHeader(const char16_t* fileName) {
     const std::u16string path = JoinPath(FolderOf(ModulePath()), fileName);
-    if (!document.LoadFile(path.c_str())) return false;
-    if (!document.FindElement(u"LatticeUI")) return false;
-    document.EnterElement();
-    if (!document.FindElement(u"Application")) return false;
-    width = ParseSkinInt(document.GetAttribute(u"Width"));
-    height = ParseSkinInt(document.GetAttribute(u"Height"));
-    fpsInterval = ParseSkinInt(document.GetAttribute(u"FPSInterval"));
-    document.EnterElement();
+    if (!document_.LoadFile(path.c_str())) return false;
+    if (!document_.FindElement(u"LatticeUI")) return false;
+    document_.EnterElement();
+    if (!document_.FindElement(u"Application")) return false;
+    width_ = ParseSkinInt(document_.GetAttribute(u"Width"));
+    height_ = ParseSkinInt(document_.GetAttribute(u"Height"));
+    fpsInterval_ = ParseSkinInt(document_.GetAttribute(u"FPSInterval"));
+    document_.EnterElement();
     return true;
 }
 
@@ -101,69 +101,69 @@ void CApplication::CreateMainWindow() {
     WNDCLASSW windowClass{};
     windowClass.style = CS_DBLCLKS;
     windowClass.lpfnWndProc = &CApplication::WindowProc;
-    windowClass.hInstance = hInstance;
+    windowClass.hInstance = hInstance_;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kWindowClass;
     RegisterClassW(&windowClass);
 
-    hWnd = CreateWindowExW(0, kWindowClass, nullptr, WS_POPUP, 0, 0, width, height, nullptr, nullptr,
-                           hInstance, nullptr);
-    if (!hWnd) return;
-    SetWindowLongW(hWnd, GWL_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    ShowWindow(hWnd, SW_SHOWNORMAL);
-    UpdateWindow(hWnd);
+    hWnd_ = CreateWindowExW(0, kWindowClass, nullptr, WS_POPUP, 0, 0, width_, height_, nullptr, nullptr,
+                            hInstance_, nullptr);
+    if (!hWnd_) return;
+    SetWindowLongW(hWnd_, GWL_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    ShowWindow(hWnd_, SW_SHOWNORMAL);
+    UpdateWindow(hWnd_);
 }
 
 bool CApplication::InitDisplay() {
     ReleaseDisplay();
-    bool ok = SUCCEEDED(DirectDrawCreate(&directDraw));
-    ok = ok && SUCCEEDED(directDraw->SetCooperativeLevel(hWnd, DDSCL_NORMAL));
+    bool ok = SUCCEEDED(DirectDrawCreate(&directDraw_));
+    ok = ok && SUCCEEDED(directDraw_->SetCooperativeLevel(hWnd_, DDSCL_NORMAL));
     if (ok) {
         DDSURFACEDESC primaryDesc{};
         primaryDesc.dwSize = sizeof(primaryDesc);
         primaryDesc.dwFlags = DDSD_CAPS;
         primaryDesc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
-        ok = SUCCEEDED(directDraw->CreateSurface(&primaryDesc, &primarySurface));
+        ok = SUCCEEDED(directDraw_->CreateSurface(&primaryDesc, &primarySurface_));
     }
-    ok = ok && CreateOffscreenSurface(width, height, &backSurface);
-    ok = ok && SUCCEEDED(directDraw->CreateClipper(0, &clipper));
-    ok = ok && SUCCEEDED(primarySurface->SetClipper(clipper.get()));
+    ok = ok && CreateOffscreenSurface(width_, height_, &backSurface_);
+    ok = ok && SUCCEEDED(directDraw_->CreateClipper(0, &clipper_));
+    ok = ok && SUCCEEDED(primarySurface_->SetClipper(clipper_.get()));
     if (!ok) {
         ReleaseDisplay();
         return false;
     }
     HDC dc = nullptr;
-    if (SUCCEEDED(backSurface->GetDC(&dc))) {
-        const RECT all{0, 0, width, height};
+    if (SUCCEEDED(backSurface_->GetDC(&dc))) {
+        const RECT all{0, 0, width_, height_};
         HBRUSH black = CreateSolidBrush(0);
         FillRect(dc, &all, black);
         DeleteObject(black);
-        backSurface->ReleaseDC(dc);
+        backSurface_->ReleaseDC(dc);
     }
     return true;
 }
 
 void CApplication::ReleaseDisplay() {
-    clipper.reset();
-    backSurface.reset();
-    primarySurface.reset();
-    directDraw.reset();
+    clipper_.reset();
+    backSurface_.reset();
+    primarySurface_.reset();
+    directDraw_.reset();
 }
 
 void CApplication::Run() {
-    if (frameTimer != 0) timeKillEvent(frameTimer);
-    frameTimer = timeSetEvent(static_cast<UINT>(fpsInterval), 1, frameEvent.get(), 0,
-                              TIME_PERIODIC | TIME_CALLBACK_EVENT_SET);
+    if (frameTimer_ != 0) timeKillEvent(frameTimer_);
+    frameTimer_ = timeSetEvent(static_cast<UINT>(fpsInterval_), 1, frameEvent_.get(), 0,
+                               TIME_PERIODIC | TIME_CALLBACK_EVENT_SET);
     MSG message{};
     do {
-        if (showEvent && WaitForSingleObject(showEvent, 0) == WAIT_OBJECT_0 && hWnd) {
-            ShowWindow(hWnd, SW_SHOW);
-            SetForegroundWindow(hWnd);
+        if (showEvent_ && WaitForSingleObject(showEvent_, 0) == WAIT_OBJECT_0 && hWnd_) {
+            ShowWindow(hWnd_, SW_SHOW);
+            SetForegroundWindow(hWnd_);
         }
         if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
-        } else if (hWnd && GetForegroundWindow() == hWnd) {
+        } else if (hWnd_ && GetForegroundWindow() == hWnd_) {
             RenderFrame();
         } else {
             Sleep(kBackgroundPollMs);
@@ -172,28 +172,28 @@ void CApplication::Run() {
 }
 
 void CApplication::RenderFrame() {
-    if (WaitForSingleObject(frameEvent.get(), kFrameWaitMs) != WAIT_OBJECT_0) return;
+    if (WaitForSingleObject(frameEvent_.get(), kFrameWaitMs) != WAIT_OBJECT_0) return;
     ComposeAndPresent();
 }
 
 void CApplication::ComposeAndPresent() {
     // A skin whose display could not be set up has nothing to draw on.
-    if (!backSurface || !primarySurface || !clipper) return;
+    if (!backSurface_ || !primarySurface_ || !clipper_) return;
 
-    const RECT frameRect{0, 0, width, height};
+    const RECT frameRect{0, 0, width_, height_};
     POINT origin{0, 0};
-    ClientToScreen(hWnd, &origin);
+    ClientToScreen(hWnd_, &origin);
     const RECT screenRect{
         OffsetCoordinate(frameRect.left, origin.x), OffsetCoordinate(frameRect.top, origin.y),
         OffsetCoordinate(frameRect.right, origin.x), OffsetCoordinate(frameRect.bottom, origin.y)};
 
-    scene->ClearRedrawList();
-    if (needFullFrame) DrawBackground(backSurface.get(), frameRect);
-    scene->DrawControls(backSurface.get());
-    const RGNDATAHEADER* clipList = scene->BuildClipList(frameRect, needFullFrame);
-    needFullFrame = false;
-    clipper->SetClipList(clipList, 0);
-    primarySurface->Blt(&screenRect, backSurface.get(), &frameRect, 0);
+    scene_->ClearRedrawList();
+    if (needFullFrame_) DrawBackground(backSurface_.get(), frameRect);
+    scene_->DrawControls(backSurface_.get());
+    const RGNDATAHEADER* clipList = scene_->BuildClipList(frameRect, needFullFrame_);
+    needFullFrame_ = false;
+    clipper_->SetClipList(clipList, 0);
+    primarySurface_->Blt(&screenRect, backSurface_.get(), &frameRect, 0);
 }
 
 LRESULT CApplication::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -208,17 +208,17 @@ LRESULT CApplication::HandleMessage(HWND window, UINT message, WPARAM wParam, LP
             Quit();
             return 0;
         case WM_ACTIVATE:
-            needFullFrame = true;
-            scene->InvalidateAll();
+            needFullFrame_ = true;
+            scene_->InvalidateAll();
             return 0;
         case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP:
         case WM_LBUTTONDBLCLK:
-            if (scene->DispatchMouse(message, wParam, lParam)) return 0;
+            if (scene_->DispatchMouse(message, wParam, lParam)) return 0;
             break;
         default:
-            if (message >= WM_USER && hostHandler && hostHandler(hostContext, message, wParam, lParam)) {
+            if (message >= WM_USER && hostHandler_ && hostHandler_(hostContext_, message, wParam, lParam)) {
                 return 0;
             }
             break;
@@ -228,13 +228,13 @@ LRESULT CApplication::HandleMessage(HWND window, UINT message, WPARAM wParam, LP
 
 bool CApplication::CreateOffscreenSurface(int surfaceWidth, int surfaceHeight,
                                           std::unique_ptr<DisplaySurface>* surface) {
-    if (!directDraw || surfaceWidth <= 0 || surfaceHeight <= 0) return false;
+    if (!directDraw_ || surfaceWidth <= 0 || surfaceHeight <= 0) return false;
     DDSURFACEDESC desc{};
     desc.dwSize = sizeof(desc);
     desc.dwFlags = DDSD_WIDTH | DDSD_HEIGHT;
     desc.dwWidth = static_cast<DWORD>(surfaceWidth);
     desc.dwHeight = static_cast<DWORD>(surfaceHeight);
-    return SUCCEEDED(directDraw->CreateSurface(&desc, surface));
+    return SUCCEEDED(directDraw_->CreateSurface(&desc, surface));
 }
 
 bool CApplication::SetSourceColorKey(DisplaySurface* surface, COLORREF color) {
@@ -245,13 +245,13 @@ bool CApplication::SetSourceColorKey(DisplaySurface* surface, COLORREF color) {
 }
 
 void CApplication::DrawBackground(DisplaySurface* target, const RECT& rect) {
-    const CSkinImage* image = scene->FindImage(background.index);
+    const CSkinImage* image = scene_->FindImage(background_.index);
     if (!target || !image || !image->Surface()) return;
     target->Blt(&rect, image->Surface(), &rect, DDBLT_KEYSRC);
 }
 
 void CApplication::DrawImage(DisplaySurface* target, const RECT& destination, const ImageRef& ref) {
-    const CSkinImage* image = scene->FindImage(ref.index);
+    const CSkinImage* image = scene_->FindImage(ref.index);
     if (!target || !image || !image->Surface()) return;
     const int64_t blockWidth = std::max<int64_t>(0, int64_t{destination.right} - destination.left);
     const int64_t blockHeight = std::max<int64_t>(0, int64_t{destination.bottom} - destination.top);

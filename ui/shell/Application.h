@@ -34,15 +34,15 @@ public:
 
     // The named single-instance event made by CreateApplication; kept open for the life of
     // the process so the name stays claimed.
-    void SetShowEvent(HANDLE event) { showEvent = event; }
+    void SetShowEvent(HANDLE event) { showEvent_ = event; }
 
     // For the scene, the skin loader and the controls.
-    CXmlDocument& Document() { return document; }
-    CScene& GetScene() { return *scene; }
-    void* HostContext() const { return hostContext; }
-    int Width() const { return width; }
-    int Height() const { return height; }
-    const ImageRef& Background() const { return background; }
+    CXmlDocument& Document() { return document_; }
+    CScene& GetScene() { return *scene_; }
+    void* HostContext() const { return hostContext_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    const ImageRef& Background() const { return background_; }
     void SetWindowValues(const RECT& rect, const ImageRef& backgroundRef);
 
     // Drawing helpers. Copies are equal-size block copies with the source's colour key,
@@ -70,24 +70,24 @@ private:
     void RenderFrame();
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-    LONG volatile refCount = 0;
-    HANDLE showEvent = nullptr;
-    HINSTANCE hInstance;
-    HWND hWnd = nullptr;
-    std::unique_ptr<CScene> scene;
-    HostMessageHandler hostHandler = nullptr;
-    void* hostContext = nullptr;
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t fpsInterval = 0;
-    CXmlDocument document;
-    std::unique_ptr<DirectDraw> directDraw;
-    std::unique_ptr<DisplaySurface> primarySurface;
-    std::unique_ptr<DisplaySurface> backSurface;
-    std::unique_ptr<Clipper> clipper;
-    RECT windowRect{};
-    ImageRef background;
-    bool needFullFrame = true;
-    UniqueKernelHandle frameEvent;
-    MMRESULT frameTimer = 0;
+    LONG volatile refCount_ = 0;
+    HANDLE showEvent_ = nullptr;
+    HINSTANCE hInstance_;
+    HWND hWnd_ = nullptr;
+    std::unique_ptr<CScene> scene_;
+    HostMessageHandler hostHandler_ = nullptr;
+    void* hostContext_ = nullptr;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    int32_t fpsInterval_ = 0;
+    CXmlDocument document_;
+    std::unique_ptr<DirectDraw> directDraw_;
+    std::unique_ptr<DisplaySurface> primarySurface_;
+    std::unique_ptr<DisplaySurface> backSurface_;
+    std::unique_ptr<Clipper> clipper_;
+    RECT windowRect_{};
+    ImageRef background_;
+    bool needFullFrame_ = true;
+    UniqueKernelHandle frameEvent_;
+    MMRESULT frameTimer_ = 0;
 };

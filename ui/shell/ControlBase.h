@@ -26,58 +26,58 @@
 template <class Interface>
 class CControlBase : public Interface {
 public:
-    explicit CControlBase(CApplication* application) : app(application) {}
+    explicit CControlBase(CApplication* application) : app_(application) {}
 
-    void SetEnabled(int flag) override { enabled = flag; }
-    int IsEnabled() override { return enabled; }
+    void SetEnabled(int flag) override { enabled_ = flag; }
+    int IsEnabled() override { return enabled_; }
     void SetVisible(int flag) override {
-        if (flag) drawn = 0;
-        visible = flag;
+        if (flag) drawn_ = 0;
+        visible_ = flag;
     }
-    int IsVisible() override { return visible; }
-    void Invalidate() override { drawn = 0; }
+    int IsVisible() override { return visible_; }
+    void Invalidate() override { drawn_ = 0; }
 
     // Reads "Rect"; an empty or inverted rectangle hides the control from the start.
     void Load() override {
-        rect = ParseRect(Attribute(u"Rect"));
-        const int64_t width = int64_t{rect.right} - rect.left;
-        const int64_t height = int64_t{rect.bottom} - rect.top;
-        const bool allZero = rect.left == 0 && rect.top == 0 && rect.right == 0 && rect.bottom == 0;
-        if (allZero || width < 0 || height < 0) visible = 0;
+        rect_ = ParseRect(Attribute(u"Rect"));
+        const int64_t width = int64_t{rect_.right} - rect_.left;
+        const int64_t height = int64_t{rect_.bottom} - rect_.top;
+        const bool allZero = rect_.left == 0 && rect_.top == 0 && rect_.right == 0 && rect_.bottom == 0;
+        if (allZero || width < 0 || height < 0) visible_ = 0;
     }
     void Draw(DisplaySurface*) override {}
     int OnMouse(UINT, UINT, const POINT*) override { return 0; }
     int ReservedHook() override { return 0; }
     // Edges count as inside.
     CControl* HitTest(const POINT* point) override {
-        if (!visible || !enabled) return nullptr;
-        if (point->x < rect.left || point->x > rect.right) return nullptr;
-        if (point->y < rect.top || point->y > rect.bottom) return nullptr;
+        if (!visible_ || !enabled_) return nullptr;
+        if (point->x < rect_.left || point->x > rect_.right) return nullptr;
+        if (point->y < rect_.top || point->y > rect_.bottom) return nullptr;
         return this;
     }
-    RECT* GetRect() override { return &rect; }
+    RECT* GetRect() override { return &rect_; }
 
 protected:
     // An attribute of the skin element being loaded (only meaningful inside Load).
-    std::u16string Attribute(const char16_t* name) { return app->Document().GetAttribute(name); }
+    std::u16string Attribute(const char16_t* name) { return app_->Document().GetAttribute(name); }
     // Width and height of rect, 0 when inverted, saturated for absurd rectangles.
-    int Width() const { return ClampedExtent(rect.left, rect.right); }
-    int Height() const { return ClampedExtent(rect.top, rect.bottom); }
+    int Width() const { return ClampedExtent(rect_.left, rect_.right); }
+    int Height() const { return ClampedExtent(rect_.top, rect_.bottom); }
     // Step 1 of the drawing contract.
-    bool NeedsDraw() const { return visible && !drawn; }
+    bool NeedsDraw() const { return visible_ && !drawn_; }
     // Steps 3 and 4 of the drawing contract.
     void FinishDraw() {
-        app->GetScene().AddToRedrawList(this);
-        drawn = 1;
+        app_->GetScene().AddToRedrawList(this);
+        drawn_ = 1;
     }
     // Calls a host handler with the host context of this moment; an empty slot is skipped.
     void CallHandler(ControlHandler handler) {
-        if (handler) handler(app->HostContext(), this);
+        if (handler) handler(app_->HostContext(), this);
     }
 
-    CApplication* app;
-    int32_t enabled = 1;
-    int32_t visible = 1;
-    RECT rect{};
-    int32_t drawn = 0;
+    CApplication* app_;
+    int32_t enabled_ = 1;
+    int32_t visible_ = 1;
+    RECT rect_{};
+    int32_t drawn_ = 0;
 };

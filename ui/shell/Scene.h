@@ -27,7 +27,7 @@ public:
 
     // Draw on every control in ascending key order; the animated controls' only clock.
     void DrawControls(DisplaySurface* surface);
-    void ClearRedrawList() { redrawList.clear(); }
+    void ClearRedrawList() { redrawList_.clear(); }
     // Called by a control's Draw that painted; a control joins at most once per frame.
     void AddToRedrawList(CControl* control);
     // The clip list of this frame: the whole window when full, else the redrawn controls.
@@ -44,11 +44,11 @@ private:
     void BuildImages();
     void BuildControls();
 
-    CApplication* app;
-    std::map<int32_t, std::unique_ptr<CSkinImage>> images;
-    std::map<uint32_t, std::unique_ptr<CControl>> controls;
-    CControl* capture = nullptr;
-    std::vector<CControl*> redrawList;
-    std::unique_ptr<unsigned char[]> clipBuffer;
-    size_t clipCapacity = 0;  // rectangles clipBuffer holds
+    CApplication* app_;
+    std::map<int32_t, std::unique_ptr<CSkinImage>> images_;
+    std::map<uint32_t, std::unique_ptr<CControl>> controls_;
+    CControl* capture_ = nullptr;
+    std::vector<CControl*> redrawList_;
+    std::unique_ptr<unsigned char[]> clipBuffer_;
+    size_t clipCapacity_ = 0;  // rectangles clipBuffer holds
 };

@@ -95,11 +95,11 @@ uint16_t Rgb565(const png_byte* rgb) {
 }  // namespace
 
 void CSkinImage::LoadFromElement() {
-    CXmlDocument& document = app->Document();
+    CXmlDocument& document = app_->Document();
     const std::u16string path = JoinPath(FolderOf(ModulePath()), document.GetAttribute(u"Filename"));
-    transparentColor = ParseColor(document.GetAttribute(u"TransparentColor"));
+    transparentColor_ = ParseColor(document.GetAttribute(u"TransparentColor"));
     LoadPng(path);
-    index = ParseSkinInt(document.GetAttribute(u"Index"));
+    index_ = ParseSkinInt(document.GetAttribute(u"Index"));
 }
 
 bool CSkinImage::LoadPng(const std::u16string& path) {
@@ -113,21 +113,21 @@ bool CSkinImage::LoadPng(const std::u16string& path) {
     PngDecode decode;
     if (!DecodeRgba(file.get(), &decode)) return false;
 
-    if (!app->CreateOffscreenSurface(static_cast<int>(decode.width), static_cast<int>(decode.height),
-                                     &surface)) {
+    if (!app_->CreateOffscreenSurface(static_cast<int>(decode.width), static_cast<int>(decode.height),
+                                      &surface_)) {
         return false;
     }
-    if (!app->SetSourceColorKey(surface.get(), transparentColor)) {
-        surface.reset();
+    if (!app_->SetSourceColorKey(surface_.get(), transparentColor_)) {
+        surface_.reset();
         return false;
     }
 
     const RECT all{0, 0, static_cast<LONG>(decode.width), static_cast<LONG>(decode.height)};
     DDSURFACEDESC locked{};
     locked.dwSize = sizeof(locked);
-    if (SUCCEEDED(surface->Lock(&all, &locked, DDLOCK_WRITEONLY, nullptr))) {
+    if (SUCCEEDED(surface_->Lock(&all, &locked, DDLOCK_WRITEONLY, nullptr))) {
         // Mostly transparent pixels take the transparent colour, so colour-keyed copies skip them.
-        const uint16_t transparentPixel = Rgb565FromColorRef(transparentColor);
+        const uint16_t transparentPixel = Rgb565FromColorRef(transparentColor_);
         auto* firstRow = static_cast<unsigned char*>(locked.lpSurface);
         for (png_uint_32 y = 0; y < decode.height; ++y) {
             auto* out = reinterpret_cast<uint16_t*>(firstRow + static_cast<ptrdiff_t>(y) * locked.lPitch);
@@ -136,7 +136,7 @@ bool CSkinImage::LoadPng(const std::u16string& path) {
                 out[x] = in[3] < kOpaqueAlpha ? transparentPixel : Rgb565(in);
             }
         }
-        surface->Unlock(&all);
+        surface_->Unlock(&all);
     }
     return true;
 }

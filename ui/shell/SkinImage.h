@@ -13,7 +13,7 @@ class CApplication;
 
 class CSkinImage {
 public:
-    explicit CSkinImage(CApplication* application) : app(application) {}
+    explicit CSkinImage(CApplication* application) : app_(application) {}
 
     // Reads the current "Image" element: "Filename" (beside the program),
     // "TransparentColor" and "Index".
@@ -22,13 +22,13 @@ public:
     // transparent colour, so they are skipped by the colour-keyed copies.
     bool LoadPng(const std::u16string& path);
 
-    int32_t Index() const { return index; }
-    DisplaySurface* Surface() const { return surface.get(); }
-    COLORREF TransparentColor() const { return transparentColor; }
+    int32_t Index() const { return index_; }
+    DisplaySurface* Surface() const { return surface_.get(); }
+    COLORREF TransparentColor() const { return transparentColor_; }
 
 private:
-    CApplication* app;
-    int32_t index = -1;
-    std::unique_ptr<DisplaySurface> surface;
-    COLORREF transparentColor = 0;
+    CApplication* app_;
+    int32_t index_ = -1;
+    std::unique_ptr<DisplaySurface> surface_;
+    COLORREF transparentColor_ = 0;
 };
