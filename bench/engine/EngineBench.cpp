@@ -1,7 +1,7 @@
 // CPU cost of the playback engine per second of audio, against the plug-in's raw decode
 // of the same file in the same run, and how often the engine's threads wake.
 //
-//   bench_engine [SECONDS]   length of the generated files (default 20)
+//   engine_bench [SECONDS]   length of the generated files (default 20)
 //
 // Each measurement runs in a child process of its own, because the wave device and its
 // speed are chosen once per process: raw decode, the engine at speed 1 (real time, on the
