@@ -120,9 +120,7 @@ public:
     virtual void SetClickHandler(ControlHandler handler) = 0;
 };
 
-// Class-specific interfaces of the other controls
-// (DigitalLed, HSlider, List, Tree, Toolbar, Spectrum, Battery, ScrollLabel: one
-// "class I<Name> : public CControl" each, inserted below this line in slot order.)
+// Class-specific interfaces of the other controls.
 
 // Seven-segment style display ("DigitalLed"): every character is a picture cut from one
 // strip of twelve glyphs, "0" to "9", ":" and "-"; any other character shows as "0".

@@ -308,7 +308,7 @@ void CPlayer::OnPrev() {
             break;
         case 4:  // the current entry again
             break;
-        default:  // 0, 1 and 2
+        default:  // the other modes step back without wrapping
             if (!file_->MovePrev()) return;
             break;
     }

@@ -66,31 +66,31 @@ int32_t CAvCodec::Open(const char* path) {
     if (!path || !path[0]) return 0;
     // 1-2. Open and analyse the file.
     if (!OpenFile(path)) return 0;
-    // 4 (ahead of the info text, whose tags may sit on the audio stream).
+    // The audio stream first: the info text reads tags that may sit on it.
     audioStream_ = FindAudioStream();
-    // 3. The info text.
+    // The info text.
     const int64_t durationUs = DurationMicroseconds();
     BuildInfoText(durationUs);
     if (audioStream_ < 0) {
         Close();
         return 0;
     }
-    // 5, 8. The decoder.
+    // The decoder.
     if (!OpenDecoder()) {
         Close();
         return 0;
     }
-    // 6. The format record: what Decode delivers.
+    // The format record: what Decode delivers.
     if (!SetUpConversion()) {
         Close();
         return 0;
     }
-    // 7. Length and bit rate.
+    // Length and bit rate.
     const int64_t frames = ScaleTime(durationUs, format_.nSamplesPerSec, kMicroseconds);
     length_ = static_cast<uint32_t>(std::clamp<int64_t>(frames, 0, std::numeric_limits<uint32_t>::max()));
     int64_t bitRate = codecContext_->bit_rate > 0 ? codecContext_->bit_rate : formatContext_->bit_rate;
     bitRate_ = static_cast<int32_t>(std::clamp<int64_t>(bitRate, 0, std::numeric_limits<int32_t>::max()));
-    // 9. The output buffer and the frame record, reused by every Decode.
+    // The output buffer and the frame record, reused by every Decode.
     output_ = std::make_unique<uint8_t[]>(kOutputBytes);
     frame_ = MakeAvPtr(av().av_frame_alloc(), av().av_frame_free);
     if (!frame_) {
@@ -253,10 +253,10 @@ const char16_t* CAvCodec::GetInfo() {
 int32_t CAvCodec::Seek(uint32_t frame, uint32_t* out) {
     if (!formatContext_ || !codecContext_ || format_.nSamplesPerSec == 0) return 0;
     EndRun();
-    // 1. The start in microseconds from the file's start.
+    // The start in microseconds from the file's start.
     int64_t timestamp = ScaleTime(frame, kMicroseconds, format_.nSamplesPerSec);
     if (formatContext_->start_time != AV_NOPTS_VALUE) timestamp += formatContext_->start_time;
-    // 2. Land a little before the start, so that decoders that build on earlier frames
+    // Land a little before the start, so that decoders that build on earlier frames
     // (mp3's bit reservoir) are primed; the frames before the start are skipped.
     // When the demuxer cannot seek there (some fail near the end once they have met it),
     // the run starts from the file's start and decodes its way to the frame.
@@ -267,18 +267,16 @@ int32_t CAvCodec::Seek(uint32_t frame, uint32_t* out) {
         av().av_seek_frame(file, -1, timestamp, 0) < 0) {
         av().av_seek_frame(file, -1, fileStart, AVSEEK_FLAG_BACKWARD);
     }
-    // 3. Forget what the decoder and the resampler hold from before.
+    // Forget what the decoder and the resampler hold from before.
     av().avcodec_flush_buffers(codecContext_.get());
     if (resampler_ && av().swr_init(resampler_.get()) < 0) resampler_.reset();
-    // 4.
     if (out) *out = frame;
-    // 5. A fresh packet record for the run.
+    // A fresh packet record for the run.
     packet_ = MakeAvPtr(av().av_packet_alloc(), av().av_packet_free);
     if (!packet_) return 0;
     pending_ = 0;
     seekTargetFrame_ = frame;
     awaitingFirstFrame_ = frame > 0;
-    // 6.
     return 1;
 }
 
@@ -312,13 +310,13 @@ int32_t CAvCodec::Decode(AudioBlock* block) {
         return 0;
     }
     if (block->filled >= block->capacity) return 1;
-    // 1. Nothing pending: decode the next piece of the stream.
+    // Nothing pending: decode the next piece of the stream.
     if (pending_ == 0 && DecodeNextPiece() == Step::End) {
         ended_ = true;
         block->last = 1;
         return 0;
     }
-    // 2. Hand over what fits.
+    // Hand over what fits.
     if (pending_ > 0) HandOver(block);
     return 1;
 }

@@ -5,9 +5,7 @@
 #include <memory>
 
 FFTContext* FFTContext::Create() {
-    // 1.
     auto context = std::make_unique<FFTContext>();
-    // 2.
     context->util = LoadLibraryByName(C2_AVUTIL_LIBRARY);
     if (!context->util) return nullptr;
     context->txInit =
@@ -15,13 +13,12 @@ FFTContext* FFTContext::Create() {
     context->txUninit =
         reinterpret_cast<decltype(&::av_tx_uninit)>(GetProcAddress(context->util.get(), "av_tx_uninit"));
     if (!context->txInit || !context->txUninit) return nullptr;
-    // 3. Forward, unscaled: bin k of a sine of amplitude A at bin k has magnitude A * 64.
+    // Forward, unscaled: bin k of a sine of amplitude A at bin k has magnitude A * 64.
     const float scale = 1.0f;
     if (context->txInit(&context->tx, &context->transform, AV_TX_FLOAT_FFT, 0, kFFTPoints, &scale, 0) < 0 ||
         !context->tx || !context->transform) {
         return nullptr;
     }
-    // 4.
     return context.release();
 }
 
@@ -30,13 +27,11 @@ FFTContext::~FFTContext() {
 }
 
 int32_t FFTContext::Calc(int32_t count, const int32_t* in, int32_t* out) const {
-    // 1. The input as complex values; the transform wants SIMD-aligned buffers.
+    // The input as complex values; the transform wants SIMD-aligned buffers.
     alignas(64) AVComplexFloat samples[kFFTPoints];
     alignas(64) AVComplexFloat spectrum[kFFTPoints];
     for (int k = 0; k < kFFTPoints; ++k) samples[k] = AVComplexFloat{static_cast<float>(in[k]), 0.0f};
-    // 2.
     transform(tx, spectrum, samples, sizeof(AVComplexFloat));
-    // 3.
     const int32_t bands = std::clamp(count, 0, kFFTPoints);
     for (int32_t i = 0; i < bands; ++i) {
         const float power = spectrum[i].re * spectrum[i].re + spectrum[i].im * spectrum[i].im;

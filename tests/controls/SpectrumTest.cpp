@@ -77,8 +77,8 @@ protected:
 ControlSkin* SpectrumTest::skin_ = nullptr;
 
 // One frame at 100 (and 150), then zeros (and -20): H = 100, fall step 5. The bar sinks
-// 5 pixels per frame; the marker is held for 10 frames, then falls 1, 1, 1, 1, 2, 2, 2,
-// 2, 3 ... pixels per frame, never below the bar.
+// 5 pixels per frame; the marker is held for 10 frames, then falls by 1 pixel a frame
+// for four frames, 2 for the next four, then 3 and so on, never below the bar.
 TEST_F(SpectrumTest, BarsSinkAndPeaksHoldThenAccelerate) {
     auto* spectrum = skin_->Find<ISpectrum>(u"Bars");
     EXPECT_EQ(spectrum->GetBandCount(), 2);

@@ -68,7 +68,7 @@ TEST(SkinValues, IntegersAlignmentAndExtents) {
     EXPECT_EQ(ClampedExtent(10, 5), 0);
 }
 
-TEST(NameHash, MatchesTheWorkedExamples) {
+TEST(NameHash, GivesFixedValuesAndNeverSetsTheTopBit) {
     EXPECT_EQ(NameHash(u"Play"), 181713496u);
     EXPECT_EQ(NameHash(u"Pause"), 157761382u);
     EXPECT_EQ(NameHash(u""), 0u);

@@ -63,9 +63,9 @@ protected:
     // Width and height of rect, 0 when inverted, saturated for absurd rectangles.
     int Width() const { return ClampedExtent(rect_.left, rect_.right); }
     int Height() const { return ClampedExtent(rect_.top, rect_.bottom); }
-    // Step 1 of the drawing contract.
+    // Only a visible control that has not drawn since its last change draws.
     bool NeedsDraw() const { return visible_ && !drawn_; }
-    // Steps 3 and 4 of the drawing contract.
+    // After drawing: queue the control's rectangle for the screen and mark it drawn.
     void FinishDraw() {
         app_->GetScene().AddToRedrawList(this);
         drawn_ = 1;

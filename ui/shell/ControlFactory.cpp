@@ -38,10 +38,8 @@ struct FactoryEntry {
     ControlMaker make;
 };
 
-// Tested in this order. Each further control class joins with one line here (and its
-// header above), for example { u"HSlider", &MakeControl<CHSlider> }. A class that needs
-// more than construction and Load (the battery reads the power state once) gives its
-// own maker function of the ControlMaker form instead of MakeControl.
+// Tested in this order. A class that needs more than construction and Load (the battery
+// reads the power state once) has its own maker function of the ControlMaker form.
 const FactoryEntry kControlClasses[] = {
     {u"Button", &MakeControl<CButton>},   {u"Label", &MakeControl<CLabel>},
     {u"Battery", &MakeBattery},           {u"DigitalLed", &MakeControl<CDigitalLed>},

@@ -23,8 +23,8 @@ struct ImageRef {
 // stops at the first non-digit, no digits give 0. Values beyond 32 bits saturate.
 int32_t ParseSkinInt(std::u16string_view text);
 
-// Comma-separated fields; a missing field repeats the text from its start (so "10,20" is
-// 10, 20, 10, 20 and "5" is 5 everywhere); empty text gives all zeros.
+// Comma-separated fields; a missing field repeats the text from its start (so "10,20"
+// reads as "10,20,10,20" and "5" is 5 everywhere); empty text gives all zeros.
 RECT ParseRect(std::u16string_view text);
 ImageRef ParseImageRef(std::u16string_view text);
 

@@ -17,14 +17,14 @@ ElementIndex::~ElementIndex() = default;
 
 void ElementIndex::Grow(int32_t n) {
     if (n <= size_) return;
-    // 1. At most one new page per step.
+    // At most one new page per step.
     int32_t b = size_ == 0 ? 0 : (size_ - 1) >> kPageShift;
     int32_t d = (n - 1) >> kPageShift;
     if (d > b + 1) {
         d = b + 1;
         n = (b + 2) * kPageSize;
     }
-    // 2. Room in the page table.
+    // Room in the page table.
     if (d >= pageCapacity_) {
         int32_t capacity = 2 * (d + 2);
         auto table = std::make_unique<Page[]>(static_cast<size_t>(capacity));
@@ -33,18 +33,17 @@ void ElementIndex::Grow(int32_t n) {
         pageCapacity_ = capacity;
     }
     int32_t usedInB = size_ - b * kPageSize;
-    // 3. A partial last page becomes full before a page after it is added. An index
+    // A partial last page becomes full before a page after it is added. An index
     // without pages counts as an empty page 0.
     if (d > b && usedInB < kPageSize) {
         Page full = NewPage(kPageSize);
         if (usedInB > 0) std::copy_n(pages_[b].get(), usedInB, full.get());
         pages_[b] = std::move(full);
     }
-    // 4. Page d with just the records needed.
+    // Page d with just the records needed.
     Page last = NewPage(n - d * kPageSize);
     if (d == b && usedInB > 0) std::copy_n(pages_[b].get(), usedInB, last.get());
     pages_[d] = std::move(last);
-    // 5.
     size_ = n;
 }
 

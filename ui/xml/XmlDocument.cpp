@@ -118,19 +118,16 @@ const ElementRecord& CXmlDocument::Record(int32_t position) const {
 }
 
 bool CXmlDocument::FindElement(const char16_t* name) {
-    // 1.
     if (elementsInUse_ <= 1) return false;
     std::u16string_view wanted = ViewOf(name);
-    // 2. Paths from the root are not supported.
+    // Paths from the root are not supported.
     if (!wanted.empty() && wanted[0] == u'/') return false;
-    // 3., 4.
     int32_t candidate = current_ ? Record(current_).next : Record(parent_).firstChild;
     for (; candidate; candidate = Record(candidate).next) {
         if (wanted.empty() || xml::NameMatches(xml::ReadTagName(text_, Record(candidate).start), wanted))
             break;
     }
     if (!candidate) return false;
-    // 5.
     current_ = candidate;
     child_ = 0;
     parent_ = Record(candidate).parent;

@@ -143,16 +143,14 @@ void TreeBuilder::CloseUnended(int32_t closedAt) {
     const OpenElement open = open_.back();
     int32_t parent = open_.size() > 1 ? open_[open_.size() - 2].position : 0;
     ElementRecord& u = index_[open.position];
-    // 1.
     u.length = static_cast<int32_t>(StartTagLength(u));
     SetTagLengths(u, StartTagLength(u), 0);
     u.flags |= kUnendedBit;
-    // 2.
     if (u.flags & kProblemBit) {
         u.flags &= ~kProblemBit;
         index_[parent].flags |= kProblemBit;
     }
-    // 3. The children follow u at its own level. u is the last child of its parent, as
+    // The children follow u at its own level. u is the last child of its parent, as
     // everything opened after it lies inside it.
     if (u.firstChild) {
         int32_t firstMoved = u.firstChild;
@@ -165,13 +163,11 @@ void TreeBuilder::CloseUnended(int32_t closedAt) {
         index_[index_[parent].firstChild].previous = lastMoved;
         childrenMoved_ = true;
     }
-    // 4.
     if (ReportHasRoom(report_))
         AddReportEntry(report_, u"unended_start_tag",
                        {{u"tagname", text_.substr(open.nameFirst, open.nameLength)},
                         {u"offset", static_cast<int64_t>(u.start)},
                         {u"offset2", static_cast<int64_t>(closedAt)}});
-    // 5.
     open_.pop_back();
 }
 

@@ -89,14 +89,14 @@ bool FindAttributeValue(std::u16string_view text, int32_t from, std::u16string_v
     size_t i = static_cast<size_t>(from);
     bool tagNameSkipped = false;
     for (;;) {
-        // 1. The tag ends at the end of the text or at a bare ">", "/" or "?".
+        // The tag ends at the end of the text or at a bare ">", "/" or "?".
         i = SkipWhiteSpace(text, i);
         if (i >= text.size()) return false;
         char16_t c = text[i];
         if (c == u'>' || c == u'/' || c == u'?') return false;
-        // 2., 3. The name token.
+        // The name token.
         std::u16string_view attributeName = ReadToken(text, i, false);
-        // 4. The first token is the tag name.
+        // The first token is the tag name.
         if (!tagNameSkipped) {
             tagNameSkipped = true;
             continue;
@@ -107,7 +107,7 @@ bool FindAttributeValue(std::u16string_view text, int32_t from, std::u16string_v
             i = SkipWhiteSpace(text, afterName + 1);
             attributeValue = i < text.size() ? ReadToken(text, i, true) : std::u16string_view();
         }
-        // 5. The first match decides.
+        // The first match decides.
         if (matches(attributeName, name)) {
             value = attributeValue;
             return true;

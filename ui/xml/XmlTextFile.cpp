@@ -92,12 +92,10 @@ size_t RemoveNuls(std::vector<Unit>& units) {
 
 // Reading the text: n bytes from the current position of the file.
 bool ReadText(FILE* file, size_t n, Reading& reading, std::u16string& text, std::u16string& report) {
-    // 1.
     if (n == 0) {
         AddReportEntry(report, u"read", {{u"encoding", reading.encoding}, {u"length", 0}});
         return true;
     }
-    // 2.
     std::vector<unsigned char> bytes(n);
     if (!ReadBytes(file, bytes.data(), n)) {
         AddFileErrorEntry(report);
@@ -110,22 +108,17 @@ bool ReadText(FILE* file, size_t n, Reading& reading, std::u16string& text, std:
         std::vector<char16_t> units(unitsRead);
         for (size_t i = 0; i < unitsRead; ++i)
             units[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-        // 3.
         if (size_t removed = RemoveNuls(units))
             AddReportEntry(report, u"nulls_removed", {{u"count", static_cast<int64_t>(removed)}});
-        // 4.
         if (reading.flags & kUtf16BeMark) {
             for (char16_t& unit : units) unit = static_cast<char16_t>((unit >> 8) | (unit << 8));
             AddReportEntry(report, u"endian_swap");
         }
-        // 5.
         text.assign(units.begin(), units.end());
         return true;
     }
-    // 3.
     if (size_t removed = RemoveNuls(bytes))
         AddReportEntry(report, u"nulls_removed", {{u"count", static_cast<int64_t>(removed)}});
-    // 6.
     if (reading.encoding.empty()) {
         if (PassesUtf8Check(bytes.data(), bytes.size())) {
             reading.encoding = u"UTF-8";
@@ -133,7 +126,7 @@ bool ReadText(FILE* file, size_t n, Reading& reading, std::u16string& text, std:
         }
         AddReportEntry(report, u"utf8_detection");
     }
-    // 7. Two passes: count, then convert into a buffer with a little slack.
+    // Two passes: count, then convert into a buffer with a little slack.
     size_t count = ConvertToUtf16(reading.encoding, bytes.data(), bytes.size(), nullptr, 0);
     std::vector<char16_t> buffer(count + count / 100 + 1);
     size_t written =
@@ -148,7 +141,6 @@ bool ReadText(FILE* file, size_t n, Reading& reading, std::u16string& text, std:
 
 bool ReadTextFile(const char16_t* path, std::u16string& text, std::u16string* report, uint32_t* flags) {
     std::u16string entries;
-    // 1.
     text.clear();
     Stream file(OpenFileW(path, "rb"));
     if (!file.get()) {
@@ -159,7 +151,6 @@ bool ReadTextFile(const char16_t* path, std::u16string& text, std::u16string* re
     Reading reading;
     reading.flags = flags ? *flags : 0;
     bool ok = true;
-    // 2.
     long length = -1;
     if (std::fseek(file.get(), 0, SEEK_END) != 0 || (length = std::ftell(file.get())) < 0 ||
         std::fseek(file.get(), 0, SEEK_SET) != 0) {
@@ -171,7 +162,6 @@ bool ReadTextFile(const char16_t* path, std::u16string& text, std::u16string* re
     if (!ok) AddFileErrorEntry(entries);
     size_t position = 0;
     if (ok && length > 0) {
-        // 3.
         reading.flags &= ~kMarkFlags;
         const ByteOrderMark* found = nullptr;
         for (const ByteOrderMark& mark : kMarks) {
@@ -191,19 +181,15 @@ bool ReadTextFile(const char16_t* path, std::u16string& text, std::u16string* re
             AddFileErrorEntry(entries);
             ok = false;
         }
-        // 4.
         if (!found) {
             std::u16string headText =
                 Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(head.data()), head.size()));
             reading.encoding = SniffDeclaredEncoding(headText);
         }
-        // 5.
         if (reading.encoding.empty() && head[0] == '<') reading.encoding = u"UTF-8";
-        // 6.
         position = found ? found->length : 0;
         if (found) AddReportEntry(entries, u"bom");
     }
-    // 7.
     if (report) AppendReportEntries(*report, entries);
     entries.clear();
     if (ok) ok = ReadText(file.get(), static_cast<size_t>(length) - position, reading, text, entries);
@@ -212,7 +198,6 @@ bool ReadTextFile(const char16_t* path, std::u16string& text, std::u16string* re
         RecordStreamError();
         AddFileErrorEntry(entries);
     }
-    // 8.
     if (report) AppendReportEntries(*report, entries);
     if (flags) *flags = reading.flags;
     return ok;
@@ -229,7 +214,6 @@ std::u16string SniffDeclaredEncoding(std::u16string_view text) {
         int32_t kind = ScanNode(scan, token);
         switch (kind) {
             case kProcessingInstruction: {
-                // 1.
                 if (token.start != 0) break;
                 std::u16string_view target = ReadTagName(text, 1);
                 if (!WordMatchesNoCase(target, u"xml")) break;
@@ -238,7 +222,6 @@ std::u16string SniffDeclaredEncoding(std::u16string_view text) {
                 return {};
             }
             case kStartTag: {
-                // 2.
                 std::u16string_view name = ReadTagName(text, token.start);
                 if (!sawHtml) {
                     if (!WordMatchesNoCase(name, u"html")) return {};
@@ -273,12 +256,10 @@ std::u16string SniffDeclaredEncoding(std::u16string_view text) {
                 return {};
             }
             case kEndTag:
-                // 3.
                 if (WordMatchesNoCase(scan.Name(), u"head")) return {};
                 break;
             case kErrorNode:
             case kEndOfText:
-                // 4.
                 return {};
             default:
                 break;
