@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/player/PlayerHarness.h"
-#include "tests/player/SkinPictures.h"
+#include "tests/support/PlayerHarness.h"
+#include "tests/support/SkinPictures.h"
 
 extern char** environ;
 

@@ -1,7 +1,5 @@
 #include "bench/ui/BenchSkin.h"
 
-#include <png.h>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -9,21 +7,7 @@
 
 #include "platform/files/Paths.h"
 #include "platform/text/Text.h"
-
-namespace {
-
-void WriteRgbPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGB;
-    png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), width * 3, nullptr);
-    png_image_free(&image);
-}
-
-}  // namespace
+#include "tests/support/Png.h"
 
 std::string BenchProgramFolder() {
     return HostPathOf(FolderOf(ModulePath()));
@@ -35,24 +19,24 @@ std::u16string WriteBenchSkin(const std::string& name, int width, int height, in
     const std::string prefix = "uitest\\" + name + "\\";
     std::filesystem::create_directories(folder);
 
-    std::vector<uint8_t> background(size_t(width) * height * 3);
+    PixelImage background(width, height, 3);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            uint8_t* p = &background[(size_t(y) * width + x) * 3];
+            uint8_t* p = background.At(x, y);
             p[0] = uint8_t(x * 3), p[1] = uint8_t(y * 2), p[2] = uint8_t(40 + (x + y) % 100);
         }
     }
-    WriteRgbPng(folder + "/bg.png", width, height, background);
-    std::vector<uint8_t> strip(size_t(120) * 30 * 3);
+    WritePng(folder + "/bg.png", background);
+    PixelImage strip(120, 30, 3);
     for (int y = 0; y < 30; ++y) {
         for (int x = 0; x < 120; ++x) {
-            uint8_t* p = &strip[(size_t(y) * 120 + x) * 3];
+            uint8_t* p = strip.At(x, y);
             const bool corner = x % 40 < 4 && y < 4;
             p[0] = corner ? 255 : uint8_t(200 - x), p[1] = corner ? 0 : uint8_t(y * 8);
             p[2] = corner ? 255 : uint8_t(x);
         }
     }
-    WriteRgbPng(folder + "/strip.png", 120, 30, strip);
+    WritePng(folder + "/strip.png", strip);
 
     std::string xml = "<LatticeUI><Application Width=\"" + std::to_string(width) + "\" Height=\"" +
                       std::to_string(height) + "\" FPSInterval=\"" + std::to_string(fpsInterval) +

@@ -2,11 +2,6 @@
 // choice of device.
 #include "platform/audio/WaveOut.h"
 
-#include <linux/futex.h>
-#include <sys/syscall.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -18,6 +13,7 @@
 #include <vector>
 
 #include "platform/audio/WaveDevice.h"
+#include "platform/kernel/Futex.h"
 
 using wave::Clock;
 
@@ -122,16 +118,7 @@ public:
     }
     // Mutex released: until a notification after Prepare, or until the deadline.
     void Sleep(uint32_t prepared, Clock::time_point until) {
-        timespec deadline;
-        const bool timed = until != Clock::time_point::max();
-        if (timed) {
-            const auto ns =
-                std::chrono::duration_cast<std::chrono::nanoseconds>(until.time_since_epoch()).count();
-            deadline.tv_sec = static_cast<time_t>(ns / 1000000000);
-            deadline.tv_nsec = static_cast<long>(ns % 1000000000);
-        }
-        syscall(SYS_futex, reinterpret_cast<uint32_t*>(&sequence_), FUTEX_WAIT_BITSET | FUTEX_PRIVATE_FLAG,
-                prepared, timed ? &deadline : nullptr, nullptr, FUTEX_BITSET_MATCH_ANY);
+        futex::WaitUntil(&sequence_, prepared, until == Clock::time_point::max() ? nullptr : &until);
     }
     // Mutex held, after sleeping.
     void Settle() { sleeping_ = false; }
@@ -143,10 +130,7 @@ public:
         return true;
     }
     // Mutex held or not.
-    void Wake() {
-        syscall(SYS_futex, reinterpret_cast<uint32_t*>(&sequence_), FUTEX_WAKE | FUTEX_PRIVATE_FLAG, 1,
-                nullptr, nullptr, 0);
-    }
+    void Wake() { futex::Wake(&sequence_, 1); }
 
 private:
     std::atomic<uint32_t> sequence_{0};

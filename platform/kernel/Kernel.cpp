@@ -7,11 +7,9 @@
 // never finds the object gone again and never has to queue for the lock it just left.
 #include "platform/kernel/Kernel.h"
 
-#include <linux/futex.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -27,6 +25,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/kernel/Futex.h"
 #include "platform/kernel/NamedEventChannel.h"
 #include "platform/system/Errors.h"
 
@@ -183,11 +182,6 @@ thread_local bool foreignThreadKnown = false;
 
 KernelObject* const kCurrentThread = reinterpret_cast<KernelObject*>(static_cast<uintptr_t>(-2));
 
-long Futex(std::atomic<uint32_t>* word, int op, uint32_t value, const timespec* timeout) {
-    return syscall(SYS_futex, reinterpret_cast<uint32_t*>(word), op | FUTEX_PRIVATE_FLAG, value, timeout,
-                   nullptr, FUTEX_BITSET_MATCH_ANY);
-}
-
 // The calling thread's waiter, handed on to a later thread when this one ends.
 struct WaiterSlot {
     Waiter* waiter = nullptr;
@@ -234,8 +228,8 @@ public:
     void Delete(KernelObject* object) { unused_.push_back(object); }
     // Kernel lock released.
     void Finish() {
-        for (unsigned i = 0; i < count_; ++i) Futex(&inline_[i]->state, FUTEX_WAKE, 1, nullptr);
-        for (Waiter* waiter : more_) Futex(&waiter->state, FUTEX_WAKE, 1, nullptr);
+        for (unsigned i = 0; i < count_; ++i) futex::Wake(&inline_[i]->state, 1);
+        for (Waiter* waiter : more_) futex::Wake(&waiter->state, 1);
         for (KernelObject* object : unused_) delete object;
         count_ = 0;
         more_.clear();
@@ -377,14 +371,6 @@ bool TryTake(const HANDLE* objects, DWORD count, bool all, DWORD me, DWORD* resu
     return false;
 }
 
-timespec ToTimespec(std::chrono::steady_clock::time_point when) {
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
-    timespec t;
-    t.tv_sec = static_cast<time_t>(ns / 1000000000);
-    t.tv_nsec = static_cast<long>(ns % 1000000000);
-    return t;
-}
-
 DWORD WaitForObjects(DWORD count, const HANDLE* objects, bool all, DWORD milliseconds) {
     if (count == 0 || count > MAXIMUM_WAIT_OBJECTS || !objects) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -432,10 +418,9 @@ DWORD WaitForObjects(DWORD count, const HANDLE* objects, bool all, DWORD millise
     if (!sleeps) waiter->spinRounds = std::min(kMaxSpinRounds, std::max(rounds, spun * 2));
     if (sleeps) {
         const Clock::time_point slept = Clock::now();
-        const timespec until = ToTimespec(deadline);
         while (state.load(std::memory_order_acquire) == Waiter::kSleeping) {
             if (milliseconds != INFINITE && Clock::now() >= deadline) break;
-            Futex(&state, FUTEX_WAIT_BITSET, Waiter::kSleeping, milliseconds == INFINITE ? nullptr : &until);
+            futex::WaitUntil(&state, Waiter::kSleeping, milliseconds == INFINITE ? nullptr : &deadline);
         }
         // A hand-off that came soon after the thread fell asleep would have been caught
         // by spinning longer; one that took long shortens the next spin.

@@ -5,6 +5,8 @@
 // while nobody else owns it, a thread once it has ended.
 #pragma once
 
+#include <memory>
+
 #include "platform/Api.h"
 
 constexpr DWORD INFINITE = 0xFFFFFFFFu;
@@ -75,3 +77,14 @@ PLATFORM_API LONG InterlockedDecrement(LONG volatile* value);
 PLATFORM_API void Sleep(DWORD milliseconds);
 // Milliseconds since an arbitrary start, wrapping at 2^32.
 PLATFORM_API DWORD GetTickCount();
+
+// Reads a flag raised with InterlockedIncrement by another thread.
+inline LONG InterlockedRead(const LONG volatile* value) {
+    return __atomic_load_n(value, __ATOMIC_ACQUIRE);
+}
+
+// Owner of a kernel object: closed when the owner lets go.
+struct KernelHandleCloser {
+    void operator()(KernelObject* object) const { CloseHandle(object); }
+};
+using KernelHandle = std::unique_ptr<KernelObject, KernelHandleCloser>;

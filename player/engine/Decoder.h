@@ -10,7 +10,6 @@
 #include "ICodec.h"
 #include "platform/kernel/Kernel.h"
 #include "player/engine/CodecList.h"
-#include "player/engine/KernelHandle.h"
 
 class CDecoder {
 public:

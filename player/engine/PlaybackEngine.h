@@ -11,7 +11,6 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/window/Window.h"
 #include "player/engine/Decoder.h"
-#include "player/engine/KernelHandle.h"
 #include "player/engine/PlayerMessages.h"
 
 enum EngineCommand { CmdOpen = 0, CmdClose, CmdPlay, CmdPause, CmdStop, kCommandCount };

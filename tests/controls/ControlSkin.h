@@ -12,8 +12,8 @@
 
 #include "Lattice2.h"
 #include "platform/gdi/Display.h"
-#include "tests/ui/AppDriver.h"
-#include "tests/ui/SkinFixture.h"
+#include "tests/support/AppDriver.h"
+#include "tests/support/SkinFixture.h"
 
 namespace skin {
 

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "PngRead.h"
 #include "SurfaceFixture.h"
 #include "WindowFixture.h"
 #include "platform/gdi/Display.h"
 #include "platform/gdi/Draw.h"
+#include "tests/support/Png.h"
 
 namespace {
 
@@ -101,8 +101,8 @@ TEST_F(PresentTest, ShotWritesTheScreenAsPresented) {
     ASSERT_NE(mkdtemp(dir), nullptr);
     const std::string path = std::string(dir) + "/screen.png";
     ASSERT_TRUE(WriteScreenPng(path.c_str()));
-    RgbImage image;
-    ASSERT_TRUE(ReadPng(path, &image));
+    const PixelImage image = ReadPng(path);
+    ASSERT_GT(image.width, 0);
     ASSERT_EQ(image.width, 64);
     ASSERT_EQ(image.height, 48);
     for (int y = 0; y < 48; ++y) {

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <string>
 
-#include "PngRead.h"
 #include "SurfaceFixture.h"
 #include "WindowFixture.h"
 #include "platform/gdi/Display.h"
 #include "platform/kernel/Kernel.h"
+#include "tests/support/Png.h"
 
 namespace {
 
@@ -127,8 +127,8 @@ TEST_F(ScriptTest, ScriptTurnsIntoMessagesAtTheirTimesAndShotsAndQuit) {
         EXPECT_LT(taken[i].at, expected[i].at + 1000);
     }
 
-    RgbImage image;
-    ASSERT_TRUE(ReadPng(shot, &image));
+    const PixelImage image = ReadPng(shot);
+    ASSERT_GT(image.width, 0);
     ASSERT_EQ(image.width, 40);
     ASSERT_EQ(image.height, 30);
     for (int y = 0; y < 30; ++y) {

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "PngRead.h"
+#include "tests/support/Png.h"
 
 namespace {
 
@@ -49,8 +49,8 @@ TEST(SdlSmokeTest, RealWindowPresentsTakesScriptedTapsAndWritesAShot) {
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0) << "the child reported a failure (see its line above)";
 
-    RgbImage image;
-    ASSERT_TRUE(ReadPng(shot, &image));
+    const PixelImage image = ReadPng(shot);
+    ASSERT_GT(image.width, 0);
     ASSERT_EQ(image.width, 80);
     ASSERT_EQ(image.height, 60);
     for (int y = 0; y < 60; y += 7) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/player/PlayerHarness.h"
-#include "tests/player/SkinPictures.h"
+#include "tests/support/PlayerHarness.h"
+#include "tests/support/SkinPictures.h"
 
 namespace e2e {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui/SkinFixture.h"
+#include "tests/support/SkinFixture.h"
 
 struct SkinButton {
     std::u16string name;

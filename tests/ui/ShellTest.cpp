@@ -16,7 +16,7 @@
 #include "platform/kernel/Kernel.h"
 #include "platform/text/Text.h"
 #include "platform/window/Window.h"
-#include "tests/ui/AppDriver.h"
+#include "tests/support/AppDriver.h"
 #include "tests/ui/BasicSkin.h"
 
 namespace {
@@ -487,21 +487,6 @@ TEST(ShellBadInput, WindowBeforeImagesBuildsNoControls) {
     EXPECT_EQ(d.App()->FindControl(u"Play"), nullptr);
 }
 
-// A PNG that declares an enormous image and ends after its header.
-void WriteHugeHeaderOnly(const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(writer);
-    if (!setjmp(png_jmpbuf(writer))) {
-        png_init_io(writer, file);
-        png_set_IHDR(writer, info, 100000, 100000, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(writer, info);
-    }
-    png_destroy_write_struct(&writer, &info);
-    std::fclose(file);
-}
-
 TEST(ShellBadInput, BrokenImagesAndAbsurdValuesDrawSafely) {
     // Images 1 to 4 replaced by a missing file, a text file, a truncated PNG and a huge
     // header-only PNG; controls with rectangles and image references far out of range.
@@ -530,7 +515,10 @@ TEST(ShellBadInput, BrokenImagesAndAbsurdValuesDrawSafely) {
     std::vector<uint8_t> strip = ReadHostFile(folder.HostPath("strip.png"));
     strip.resize(strip.size() * 6 / 10);
     folder.WriteBytes("truncated.png", strip);
-    WriteHugeHeaderOnly(folder.HostPath("huge.png"));
+    RawPng huge;  // an enormous image that ends after its header
+    huge.width = huge.height = 100000;
+    huge.colorType = PNG_COLOR_TYPE_RGB;
+    WritePng(folder.HostPath("huge.png"), huge);
     PixelImage one(1, 1, 3);
     one.At(0, 0)[0] = 248;
     WritePng(folder.HostPath("one.png"), one);

@@ -88,6 +88,6 @@ private:
     RECT windowRect_{};
     ImageRef background_;
     bool needFullFrame_ = true;
-    UniqueKernelHandle frameEvent_;
+    KernelHandle frameEvent_;
     MMRESULT frameTimer_ = 0;
 };

@@ -7,11 +7,6 @@
 #include "platform/gdi/Draw.h"
 #include "platform/kernel/Kernel.h"
 
-struct KernelHandleCloser {
-    void operator()(KernelObject* handle) const { CloseHandle(handle); }
-};
-using UniqueKernelHandle = std::unique_ptr<KernelObject, KernelHandleCloser>;
-
 struct GdiObjectDeleter {
     void operator()(GdiObject* object) const { DeleteObject(object); }
 };

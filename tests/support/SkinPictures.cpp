@@ -1,6 +1,4 @@
-#include "tests/player/SkinPictures.h"
-
-#include <png.h>
+#include "tests/support/SkinPictures.h"
 
 #include <cstdio>
 #include <fstream>
@@ -10,25 +8,19 @@
 
 #include "platform/gdi/Display.h"
 #include "platform/gdi/Draw.h"
+#include "tests/support/Png.h"
 
 namespace e2e {
 
 bool LoadPng(const std::string& path, Image* image) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
-    png.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) {
-        png_image_free(&png);
-        return false;
-    }
-    image->width = static_cast<int>(png.width);
-    image->height = static_cast<int>(png.height);
+    const PixelImage rgb = ReadPng(path);
+    if (rgb.width == 0) return false;
+    image->width = rgb.width;
+    image->height = rgb.height;
     image->px.resize(static_cast<size_t>(image->width) * image->height);
     for (size_t i = 0; i < image->px.size(); ++i) {
-        const uint8_t r = rgb[3 * i], g = rgb[3 * i + 1], b = rgb[3 * i + 2];
-        image->px[i] = static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+        const uint8_t* p = &rgb.bytes[3 * i];
+        image->px[i] = ::Rgb565(p[0], p[1], p[2]);
     }
     return true;
 }

@@ -1,4 +1,4 @@
-#include "tests/player/PlayerHarness.h"
+#include "tests/support/PlayerHarness.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "tests/ui/AppDriver.h"
+#include "tests/support/AppDriver.h"
 
 #include <chrono>
 #include <thread>
@@ -7,7 +7,7 @@
 
 #include "platform/text/Text.h"
 #include "platform/window/Window.h"
-#include "tests/ui/SkinFixture.h"
+#include "tests/support/SkinFixture.h"
 
 namespace {
 
