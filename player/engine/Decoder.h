@@ -28,8 +28,16 @@ public:
     // Whether the ring holds four tenth-of-a-second blocks of fmt.
     static bool FitsRing(const WAVEFORMATEX& fmt);
 
-    void StartRun() { SetEvent(runEvent_.get()); }  // the decode thread fills free blocks
-    void ParkRun() { ResetEvent(runEvent_.get()); }
+    // The decode thread fills free blocks.
+    void StartRun() {
+        ResetEvent(parkEvent_.get());
+        SetEvent(runEvent_.get());
+    }
+    // It stops filling; a wait for a free block ends at once, so LockDecode soon returns.
+    void ParkRun() {
+        ResetEvent(runEvent_.get());
+        SetEvent(parkEvent_.get());
+    }
     void LockDecode() { WaitForSingleObject(decodeLock_.get(), INFINITE); }
     void UnlockDecode() { ReleaseMutex(decodeLock_.get()); }
     // Waits for the next filled block, in ring order.
@@ -51,6 +59,7 @@ private:
     void FillBlock(AudioBlock& block);
 
     std::unique_ptr<uint8_t[]> ring_;
+    std::unique_ptr<uint8_t[]> scratch_;  // what the codec decodes into, one block
     uint32_t ringLength_ = kRingBytes;
     AudioBlock blocks_[kBlockCount] = {};
     uint32_t readIndex_ = 0;
@@ -63,6 +72,8 @@ private:
     KernelHandle decodeThread_;
     LONG volatile stopFlag_ = 0;
     KernelHandle runEvent_;
+    KernelHandle parkEvent_;  // set while parked
+    KernelHandle stopEvent_;  // set once, on destruction
     KernelHandle decodeLock_;
     std::atomic<uint64_t> wakes_{0};
 };

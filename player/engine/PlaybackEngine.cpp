@@ -17,6 +17,7 @@ CPlaybackEngine::CPlaybackEngine(HWND window, std::u16string_view pluginFolder, 
     freeSlots_.reset(CreateSemaphoreW(3, 3));
     for (KernelHandle& event : commandEvents_) event.reset(CreateEventW(FALSE, FALSE, nullptr));
     ackEvent_.reset(CreateEventW(FALSE, FALSE, nullptr));
+    quitEvent_.reset(CreateEventW(TRUE, FALSE, nullptr));
     quit_ = 0;
     engineThread_.reset(CreateThread(&CPlaybackEngine::EngineLoop, this));
 }
@@ -25,8 +26,10 @@ CPlaybackEngine::~CPlaybackEngine() {
     SendCommand(CmdStop);
     SendCommand(CmdClose);
     InterlockedIncrement(&quit_);
+    SetEvent(quitEvent_.get());  // the loop's wait ends at once instead of timing out
     WaitForSingleObject(engineThread_.get(), INFINITE);
     engineThread_.reset();
+    quitEvent_.reset();
     ackEvent_.reset();
     for (int i = kCommandCount - 1; i >= 0; --i) commandEvents_[i].reset();
     freeSlots_.reset();
@@ -43,17 +46,22 @@ void CPlaybackEngine::SendCommand(EngineCommand command) {
 DWORD CPlaybackEngine::EngineLoop(void* self) {
     auto* e = static_cast<CPlaybackEngine*>(self);
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
-    HANDLE objects[kCommandCount + 1];
+    // The commands, then the quit event, then (only while it is wanted) a free slot.
+    constexpr DWORD kQuitIndex = kCommandCount;
+    constexpr DWORD kSlotIndex = kCommandCount + 1;
+    HANDLE objects[kCommandCount + 2];
     for (int i = 0; i < kCommandCount; ++i) objects[i] = e->commandEvents_[i].get();
-    objects[kCommandCount] = e->freeSlots_.get();
+    objects[kQuitIndex] = e->quitEvent_.get();
+    objects[kSlotIndex] = e->freeSlots_.get();
     while (InterlockedRead(&e->quit_) == 0) {
         const bool wantSlot = e->State() == EngineState::Playing && !e->endOfData_;
-        const DWORD count = kCommandCount + (wantSlot ? 1 : 0);
+        const DWORD count = kCommandCount + 1 + (wantSlot ? 1 : 0);
         const DWORD r = WaitForMultipleObjects(count, objects, FALSE, 100);
         e->engineWakes_.fetch_add(1, std::memory_order_relaxed);
         if (r == WAIT_TIMEOUT || r == WAIT_FAILED || r >= WAIT_OBJECT_0 + count) continue;
         const DWORD index = r - WAIT_OBJECT_0;
-        if (index == kCommandCount) {
+        if (index == kQuitIndex) continue;
+        if (index == kSlotIndex) {
             e->OnFreeSlot();  // not a command: nothing to acknowledge
             continue;
         }

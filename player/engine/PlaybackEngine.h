@@ -75,6 +75,7 @@ private:
     KernelHandle freeSlots_;
     KernelHandle commandEvents_[kCommandCount];
     KernelHandle ackEvent_;
+    KernelHandle quitEvent_;  // set once, on destruction
     std::atomic<EngineState> state_{EngineState::Closed};
     uint32_t nextHeader_ = 0;
     bool succeeded_ = false;
