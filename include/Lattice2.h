@@ -85,6 +85,11 @@ public:
 
 protected:
     virtual ~CLTUI2Application() = default;  // slot 9
+
+public:
+    // Why the last LoadSkin failed, in one line naming the skin file; empty after a load
+    // that succeeded and before any. Valid until the next LoadSkin or the final Release.
+    virtual const char16_t* GetLoadProblem() = 0;  // slot 10
 };
 
 #define LATTICE2_EXPORT extern "C" __attribute__((visibility("default")))

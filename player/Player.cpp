@@ -6,7 +6,6 @@
 #include "platform/files/Files.h"
 #include "platform/files/Paths.h"
 #include "platform/text/Text.h"
-#include "player/SkinProblem.h"
 #include "player/SpectrumWindow.h"
 #include "player/TimeText.h"
 #include "player/VolumeCurve.h"
@@ -68,7 +67,7 @@ CPlayer::~CPlayer() {
 
 bool CPlayer::BindControls(std::string* problem) {
     if (!application_->LoadSkin(kSkinFile)) {
-        *problem = SkinLoadProblem(JoinPath(FolderOf(ModulePath()), kSkinFile));
+        *problem = Utf16ToUtf8(application_->GetLoadProblem());
         return false;
     }
     engine_ = std::make_unique<CPlaybackEngine>(application_->GetWindow());

@@ -1,10 +1,13 @@
 #include "platform/files/Files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 #include "platform/files/Paths.h"
 #include "platform/system/Errors.h"
@@ -132,12 +135,52 @@ BOOL FindNextFileW(FolderEnumeration* find, FindData* data) {
     return TRUE;
 }
 
+namespace {
+
+// A stream for reading a regular file. The name is looked at first, so that no device
+// sees an open; the open itself does not block (on a FIFO whose writer never comes), and
+// the descriptor is checked again in case the name was swapped in between.
+FILE* OpenRegularForReading(const std::string& host, const char* mode) {
+    struct stat named;
+    if (stat(host.c_str(), &named) != 0) {
+        SetLastError(ErrorFromErrno(errno));
+        return nullptr;
+    }
+    if (!S_ISREG(named.st_mode)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    const int descriptor = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        SetLastError(ErrorFromErrno(errno));
+        return nullptr;
+    }
+    struct stat opened;
+    if (fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != named.st_dev ||
+        opened.st_ino != named.st_ino) {
+        close(descriptor);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    FILE* file = fdopen(descriptor, mode);
+    if (!file) {
+        SetLastError(ErrorFromErrno(errno));
+        close(descriptor);
+    }
+    return file;
+}
+
+}  // namespace
+
 FILE* OpenFileW(const char16_t* path, const char* mode) {
     std::string host = path ? HostPathOf(path) : std::string();
     if (host.empty() || !mode) {
         SetLastError(host.empty() ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_PARAMETER);
         return nullptr;
     }
+    const std::string_view m(mode);
+    if (m.starts_with('r') && m.find('+') == std::string_view::npos) return OpenRegularForReading(host, mode);
     FILE* file = fopen(host.c_str(), mode);
     if (!file) SetLastError(ErrorFromErrno(errno));
     return file;

@@ -34,6 +34,8 @@ PLATFORM_API FindHandle FindFirstFileW(const char16_t* pathWithPattern, FindData
 PLATFORM_API BOOL FindNextFileW(FolderEnumeration* find, FindData* data);
 
 // A C stream opened through a system path ("rb" and the like); null with the last error set.
+// Reading modes ("r", "rb") open regular files only (links followed): a FIFO, a device, a
+// socket or a folder fails at once with ERROR_ACCESS_DENIED, without blocking.
 PLATFORM_API FILE* OpenFileW(const char16_t* path, const char* mode);
 // Reads a whole file's bytes; false with the last error set.
 PLATFORM_API bool ReadFileBytes(const char16_t* path, std::vector<unsigned char>& bytes);

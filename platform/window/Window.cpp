@@ -36,8 +36,20 @@ constexpr int kDefaultHeight = 240;
 constexpr int kMaxScreenSide = 16384;
 
 std::atomic<int> gPendingSignal{0};
+// Set once the thread's message loop takes messages: from then on it reads the flag.
+std::atomic<bool> gLoopRunning{false};
 
-extern "C" void NoteTerminationSignal(int) {
+extern "C" void NoteTerminationSignal(int signal) {
+    if (!gLoopRunning.load()) {
+        // Still starting up: nothing would read the flag, and a call that blocks would be
+        // resumed. The signal's own action ends the program at once.
+        struct sigaction action {};
+        action.sa_handler = SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+        raise(signal);
+        return;
+    }
     gPendingSignal.store(1);
 }
 
@@ -515,6 +527,7 @@ void WindowSystem::Shot(const std::string& file) {
 void WindowSystem::HostChores() {
     if (!OnHostThread()) return;
     platform::Video().PumpEvents(*this);
+    gLoopRunning.store(true);
     if (gPendingSignal.exchange(0) != 0) Quit();
     if (script_) {
         const auto now = std::chrono::steady_clock::now();

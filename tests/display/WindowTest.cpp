@@ -166,6 +166,7 @@ TEST_F(WindowTest, AFullQueueRefusesMorePosts) {
 TEST_F(WindowTest, TerminationSignalClosesTheApplicationWindow) {
     MessageLog& log = NewLog();
     HWND w = Create(&log);
+    Drain();  // the signals become messages once the thread's loop takes messages
     for (int sig : {SIGTERM, SIGINT}) {
         if (!IsWindow(w)) w = Create(&log);
         log.seen.clear();

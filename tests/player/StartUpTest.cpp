@@ -1,10 +1,13 @@
 // The program's start and end: the state of the controls after start, a skin that cannot
 // be used, Exit, and the single instance.
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "tests/player/PlayerFixture.h"
@@ -123,6 +126,94 @@ TEST_F(StartUp, UnusableSkinEndsWithOneLineNamingTheSkin) {
         EXPECT_NE(run.stderrText.find(folder + "/skin.xml"), std::string::npos) << run.stderrText;
         EXPECT_NE(run.stderrText.find(c.mentions), std::string::npos) << run.stderrText;
         EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << run.stderrText;
+    }
+}
+
+// A FIFO among the skin's files never blocks the start: the skin file itself is refused
+// in one line; an image is named on stderr and the program runs without it, and SIGTERM
+// then ends it within a second.
+TEST_F(StartUp, FifoInTheSkinDoesNotBlockTheStart) {
+    {
+        const std::string folder = CopyProgram(Out("fifoskin"));
+        ASSERT_EQ(mkfifo((folder + "/skin.xml").c_str(), 0600), 0);
+        RunOptions o = Options("", "wait 3000\nquit\n");
+        o.timeoutMs = 10000;
+        o.program = folder + "/Cadenza2";
+        RunResult run = RunPlayer(o);
+        ASSERT_FALSE(run.timedOut) << "a FIFO named skin.xml blocked the start";
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_NE(run.stderrText.find(folder + "/skin.xml"), std::string::npos) << run.stderrText;
+        EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << run.stderrText;
+    }
+    const std::string folder = CopyProgram(Out("fifoimage"));
+    fs::copy_file(BinDir() + "/skin.xml", folder + "/skin.xml");
+    fs::remove(folder + "/controls.png");
+    ASSERT_EQ(mkfifo((folder + "/controls.png").c_str(), 0600), 0);
+    RunOptions o = Options("", Shot("up.png") + "wait 20000\nquit\n");
+    o.timeoutMs = 15000;
+    o.program = folder + "/Cadenza2";
+    const int pid = StartPlayer(o, "fifoimage");
+    ASSERT_GT(pid, 0);
+    // The first script line runs once the loop runs: the screenshot says the start is over.
+    const auto waitFor = [](const std::function<bool()>& done, int ms) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        for (;;) {
+            if (done()) return true;
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    const bool up = waitFor([&] { return FileExists(Out("up.png")); }, 8000);
+    kill(pid, SIGTERM);
+    int status = 0;
+    const bool ended = waitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 1000);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    EXPECT_TRUE(up) << "the start never finished";
+    EXPECT_TRUE(ended) << "SIGTERM did not end the program within a second";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
+                                : "exit status " + std::to_string(WEXITSTATUS(status)));
+    std::ifstream err(Out("fifoimage.stderr"));
+    std::stringstream text;
+    text << err.rdbuf();
+    const std::string line = text.str();
+    EXPECT_NE(line.find(folder + "/controls.png"), std::string::npos) << line;
+    EXPECT_NE(line.find("not a regular file"), std::string::npos) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+}
+
+// An FPSInterval the timer cannot use is named once on stderr, and frames are drawn at
+// 40 ms: the screenshots show the skin and the elapsed time moving.
+TEST_F(StartUp, UnusableFrameIntervalIsNamedAndFramesAreDrawn) {
+    std::ifstream in(BinDir() + "/skin.xml");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string good = text.str();
+    for (const std::string value : {"0", "-40", "100000"}) {
+        SCOPED_TRACE(value);
+        std::string bad = good;
+        const size_t at = bad.find("FPSInterval=\"");
+        ASSERT_NE(at, std::string::npos);
+        bad.replace(at, bad.find('"', at + 13) + 1 - at, "FPSInterval=\"" + value + "\"");
+        const std::string folder = CopyProgram(Out("fps" + value));
+        WriteText(folder + "/skin.xml", bad);
+        RunOptions o = Options("", Wait(1500) + Shot("fps" + value + ".png") + "quit\n");
+        o.timeoutMs = 20000;
+        o.program = folder + "/Cadenza2";
+        RunResult run = RunPlayer(o);
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitStatus, 0);
+        EXPECT_NE(run.stderrText.find("FPSInterval \"" + value + "\""), std::string::npos) << run.stderrText;
+        EXPECT_NE(run.stderrText.find("40 ms"), std::string::npos) << run.stderrText;
+        EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << run.stderrText;
+        // The presented screen is the skin, not a black window.
+        const Image screen = Screen("fps" + value + ".png");
+        const Rect exit = skin_.RectOf("Exit");
+        EXPECT_EQ(skin_.Mismatches(screen, exit, skin_.Composite(exit, skin_.RefOf("Exit", "NormalImage"))),
+                  0);
     }
 }
 

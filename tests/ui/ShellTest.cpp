@@ -578,18 +578,54 @@ TEST(ShellBadInput, BrokenImagesAndAbsurdValuesDrawSafely) {
     EXPECT_EQ(strayYellow, 0);
 }
 
-TEST(ShellBadInput, NoFrameIntervalMeansNoFramesButMessagesStillWork) {
-    for (const std::string interval : {"0", ""}) {
+TEST(ShellBadInput, UnusableFrameIntervalRunsAtFortyMilliseconds) {
+    // Absent, 0, negative, past 10 s, past 32 bits: each is replaced, and frames come.
+    const char* intervals[] = {"", "0", "-5", "10001", "99999999999"};
+    for (int i = 0; i < 5; ++i) {
+        const std::string interval = intervals[i];
         SCOPED_TRACE("FPSInterval \"" + interval + "\"");
-        BasicSkin skin("noframes" + interval, "", interval);
+        BasicSkin skin("badinterval" + std::to_string(i), "", interval);
         AppDriver d;
         ASSERT_TRUE(d.App()->LoadSkin(skin.SkinFile().c_str()));
         d.RecordClicks(u"Play");
         const uint64_t before = GetPresentStats().presents;
-        ASSERT_TRUE(d.RunSteps({[&] { d.Tap(30, 30); }, [&] {}}, 300));
+        // Each step waits for two presented frames: without frames (or at one every 10 s
+        // and more) the steps never get their turn.
+        ASSERT_TRUE(d.RunSteps({[&] { d.Tap(30, 30); }, [&] {}, [&] {}}, 2000));
         EXPECT_EQ(d.events, Events{"click Play"});
-        EXPECT_EQ(GetPresentStats().presents, before);
+        EXPECT_GT(GetPresentStats().presents, before);
     }
+}
+
+// The library says why a load failed, naming the skin file; a later load that succeeds
+// clears it.
+TEST(ShellBadInput, LoadProblemNamesTheSkinFileAndWhatIsWrong) {
+    SkinFolder folder("problems");
+    folder.WriteText("notxml.xml", "this is not a skin");
+    folder.WriteText("nolattice.xml", "<Other/>");
+    folder.WriteText("noapp.xml", "<LatticeUI><Window/></LatticeUI>");
+    const struct {
+        const char* file;
+        const char16_t* says;
+    } cases[] = {
+        {"none.xml", u": not found"},
+        {"notxml.xml", u": cannot be read as XML"},
+        {"nolattice.xml", u": has no LatticeUI element"},
+        {"noapp.xml", u": has no Application element in LatticeUI"},
+    };
+    AppDriver d;
+    EXPECT_EQ(std::u16string(d.App()->GetLoadProblem()), u"");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_FALSE(d.App()->LoadSkin(folder.SkinName16(c.file).c_str()));
+        const std::u16string problem = d.App()->GetLoadProblem();
+        EXPECT_EQ(problem.rfind(Utf8ToUtf16(folder.HostPath(c.file)), 0), 0u) << Utf16ToUtf8(problem);
+        EXPECT_NE(problem.find(c.says), std::u16string::npos) << Utf16ToUtf8(problem);
+        EXPECT_EQ(problem.find(u'\n'), std::u16string::npos);
+    }
+    BasicSkin skin("problemsgood");
+    EXPECT_TRUE(d.App()->LoadSkin(skin.SkinFile().c_str()));
+    EXPECT_EQ(std::u16string(d.App()->GetLoadProblem()), u"");
 }
 
 // Kept last: a window of width 0 cannot get a display.

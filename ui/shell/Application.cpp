@@ -2,17 +2,24 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 
+#include "platform/files/Files.h"
 #include "platform/files/Paths.h"
 #include "platform/gdi/Draw.h"
+#include "platform/text/Text.h"
 #include "ui/shell/Scene.h"
+#include "ui/shell/SkinProblem.h"
 
 namespace {
 
 constexpr const char16_t* kWindowClass = u"LTUIWindowClass";
 constexpr DWORD kFrameWaitMs = 1000;
 constexpr DWORD kBackgroundPollMs = 100;
+constexpr int32_t kMinFrameInterval = 1;
+constexpr int32_t kMaxFrameInterval = 10000;
+constexpr int32_t kFallbackFrameInterval = 40;
 
 // left + extent as a 32-bit coordinate, saturated so absurd skin values stay defined.
 LONG OffsetCoordinate(LONG start, int64_t extent) {
@@ -77,22 +84,56 @@ void CApplication::SetWindowValues(const RECT& rect, const ImageRef& backgroundR
 }
 
 BOOL CApplication::LoadSkin(const char16_t* fileName) {
-    if (!ReadSkinHeader(fileName ? fileName : u"")) return FALSE;
+    loadProblem_.clear();
+    const std::u16string path = JoinPath(FolderOf(ModulePath()), fileName ? fileName : u"");
+    const std::u16string name = Utf8ToUtf16(HostPathOf(path));
+    if (!ReadSkinHeader(path, name)) return FALSE;
     CreateMainWindow();
-    if (!InitDisplay()) return FALSE;
+    if (!InitDisplay()) {
+        const std::u16string entry = FirstReportEntry(document_.GetResultReport());
+        loadProblem_ = name + u": the window or the display cannot be set up" +
+                       (entry.empty() ? u"" : u" (" + entry + u")");
+        return FALSE;
+    }
     scene_->BuildFromSkin();
     return TRUE;
 }
 
-bool CApplication::ReadSkinHeader(const char16_t* fileName) {
-    const std::u16string path = JoinPath(FolderOf(ModulePath()), fileName);
-    if (!document_.LoadFile(path.c_str())) return false;
-    if (!document_.FindElement(u"LatticeUI")) return false;
+const char16_t* CApplication::GetLoadProblem() {
+    return loadProblem_.c_str();
+}
+
+bool CApplication::ReadSkinHeader(const std::u16string& path, const std::u16string& name) {
+    if (!document_.LoadFile(path.c_str())) {
+        if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            loadProblem_ = name + u": not found";
+        } else {
+            const std::u16string entry = FirstReportEntry(document_.GetResultReport());
+            loadProblem_ = name + u": cannot be read as XML" + (entry.empty() ? u"" : u": " + entry);
+        }
+        return false;
+    }
+    if (!document_.FindElement(u"LatticeUI")) {
+        loadProblem_ = name + u": has no LatticeUI element";
+        return false;
+    }
     document_.EnterElement();
-    if (!document_.FindElement(u"Application")) return false;
+    if (!document_.FindElement(u"Application")) {
+        loadProblem_ = name + u": has no Application element in LatticeUI";
+        return false;
+    }
     width_ = ParseSkinInt(document_.GetAttribute(u"Width"));
     height_ = ParseSkinInt(document_.GetAttribute(u"Height"));
-    fpsInterval_ = ParseSkinInt(document_.GetAttribute(u"FPSInterval"));
+    const std::u16string fps = document_.GetAttribute(u"FPSInterval");
+    fpsInterval_ = ParseSkinInt(fps);
+    if (fpsInterval_ < kMinFrameInterval || fpsInterval_ > kMaxFrameInterval) {
+        // Without a usable period no frame would ever be presented.
+        std::fprintf(stderr,
+                     "Lattice2: %s: FPSInterval \"%s\" is not usable (%d to %d ms); running at %d ms\n",
+                     Utf16ToUtf8(name).c_str(), Utf16ToUtf8(fps).c_str(), kMinFrameInterval,
+                     kMaxFrameInterval, kFallbackFrameInterval);
+        fpsInterval_ = kFallbackFrameInterval;
+    }
     document_.EnterElement();
     return true;
 }

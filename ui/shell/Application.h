@@ -31,6 +31,7 @@ public:
     void SetEventHandler(void* context, HostMessageHandler handler) override;
     CControl* FindControl(const char16_t* name) override;
     void Minimize() override;
+    const char16_t* GetLoadProblem() override;
 
     // The named single-instance event made by CreateApplication; kept open for the life of
     // the process so the name stays claimed.
@@ -63,7 +64,8 @@ public:
 private:
     ~CApplication() override;
 
-    bool ReadSkinHeader(const char16_t* fileName);
+    // Reads the skin file at path (host path name, for messages) up to its Application element.
+    bool ReadSkinHeader(const std::u16string& path, const std::u16string& name);
     void CreateMainWindow();
     bool InitDisplay();
     void ReleaseDisplay();
@@ -80,6 +82,7 @@ private:
     int32_t width_ = 0;
     int32_t height_ = 0;
     int32_t fpsInterval_ = 0;
+    std::u16string loadProblem_;  // why the last LoadSkin failed; empty after a success
     CXmlDocument document_;
     std::unique_ptr<DirectDraw> directDraw_;
     std::unique_ptr<DisplaySurface> primarySurface_;

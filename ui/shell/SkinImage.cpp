@@ -2,13 +2,17 @@
 
 #include <png.h>
 
+#include <array>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/files/Files.h"
 #include "platform/files/Paths.h"
+#include "platform/system/Errors.h"
+#include "platform/text/Text.h"
 #include "ui/shell/Application.h"
 #include "ui/shell/SkinValues.h"
 
@@ -41,16 +45,19 @@ struct PngDecode {
     }
 };
 
-// The library stays silent: a broken image simply does not load.
-void PngError(png_structp png, png_const_charp) {
+// libpng's complaint, kept for the line that names the image.
+using PngMessage = std::array<char, 160>;
+void PngError(png_structp png, png_const_charp message) {
+    if (auto* kept = static_cast<PngMessage*>(png_get_error_ptr(png)); kept && message)
+        std::snprintf(kept->data(), kept->size(), "%s", message);
     png_longjmp(png, 1);
 }
 void PngWarning(png_structp, png_const_charp) {}
 
 // Reads the whole image, whatever its colour type and depth, as 8-bit RGBA. Holds no
 // object with a destructor, since an error returns here through longjmp.
-bool DecodeRgba(FILE* file, PngDecode* decode) {
-    decode->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+bool DecodeRgba(FILE* file, PngDecode* decode, PngMessage* message) {
+    decode->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, message, PngError, PngWarning);
     if (!decode->png) return false;
     decode->info = png_create_info_struct(decode->png);
     if (!decode->info) return false;
@@ -62,7 +69,11 @@ bool DecodeRgba(FILE* file, PngDecode* decode) {
     png_read_info(decode->png, decode->info);
     const png_uint_32 width = png_get_image_width(decode->png, decode->info);
     const png_uint_32 height = png_get_image_height(decode->png, decode->info);
-    if (uint64_t{width} * height > kMaxImagePixels) return false;
+    if (uint64_t{width} * height > kMaxImagePixels) {
+        std::snprintf(message->data(), message->size(), "%u x %u pixels is more than the %llu allowed", width,
+                      height, static_cast<unsigned long long>(kMaxImagePixels));
+        return false;
+    }
 
     // Palette, grey and 16-bit images all end as 8-bit RGB with an alpha channel.
     png_set_expand(decode->png);
@@ -74,12 +85,16 @@ bool DecodeRgba(FILE* file, PngDecode* decode) {
     const size_t rowBytes = png_get_rowbytes(decode->png, decode->info);
     if (png_get_channels(decode->png, decode->info) != 4 ||
         png_get_bit_depth(decode->png, decode->info) != 8 || rowBytes != size_t{width} * 4) {
+        std::snprintf(message->data(), message->size(), "its pixel format cannot be converted");
         return false;
     }
 
     decode->pixels = static_cast<png_bytep>(std::malloc(rowBytes * height));
     decode->rows = static_cast<png_bytepp>(std::malloc(sizeof(png_bytep) * height));
-    if (!decode->pixels || !decode->rows) return false;
+    if (!decode->pixels || !decode->rows) {
+        std::snprintf(message->data(), message->size(), "no memory for its pixels");
+        return false;
+    }
     for (png_uint_32 y = 0; y < height; ++y) decode->rows[y] = decode->pixels + rowBytes * y;
     png_read_image(decode->png, decode->rows);
     png_read_end(decode->png, nullptr);
@@ -98,27 +113,44 @@ void CSkinImage::LoadFromElement() {
     CXmlDocument& document = app_->Document();
     const std::u16string path = JoinPath(FolderOf(ModulePath()), document.GetAttribute(u"Filename"));
     transparentColor_ = ParseColor(document.GetAttribute(u"TransparentColor"));
-    LoadPng(path);
+    std::string why;
+    if (!LoadPng(path, &why))
+        std::fprintf(stderr, "Lattice2: skin image %s: %s\n", HostPathOf(path).c_str(), why.c_str());
     index_ = ParseSkinInt(document.GetAttribute(u"Index"));
 }
 
-bool CSkinImage::LoadPng(const std::u16string& path) {
+bool CSkinImage::LoadPng(const std::u16string& path, std::string* why) {
     UniqueFile file(OpenFileW(path.c_str(), "rb"));
-    if (!file) return false;
+    if (!file) {
+        const DWORD error = GetLastError();
+        *why = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? "not found"
+               : error == ERROR_ACCESS_DENIED
+                   ? "not a regular file, or not readable"
+                   : "cannot be opened: " + Utf16ToUtf8(FormatErrorMessage(error, 200));
+        return false;
+    }
     png_byte signature[8];
     if (std::fread(signature, 1, sizeof(signature), file.get()) != sizeof(signature) ||
         png_sig_cmp(signature, 0, sizeof(signature)) != 0) {
+        *why = "not a PNG file";
         return false;
     }
     PngDecode decode;
-    if (!DecodeRgba(file.get(), &decode)) return false;
+    PngMessage message{};
+    if (!DecodeRgba(file.get(), &decode, &message)) {
+        *why = message[0] ? "damaged or unusable PNG: " + std::string(message.data())
+                          : "damaged or unusable PNG";
+        return false;
+    }
 
     if (!app_->CreateOffscreenSurface(static_cast<int>(decode.width), static_cast<int>(decode.height),
                                       &surface_)) {
+        *why = "no surface can be made for it";
         return false;
     }
     if (!app_->SetSourceColorKey(surface_.get(), transparentColor_)) {
         surface_.reset();
+        *why = "its transparent colour cannot be set";
         return false;
     }
 

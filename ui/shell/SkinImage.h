@@ -20,7 +20,8 @@ public:
     void LoadFromElement();
     // Decodes any PNG into the surface. Pixels whose alpha is below one half take the
     // transparent colour, so they are skipped by the colour-keyed copies.
-    bool LoadPng(const std::u16string& path);
+    // False with the reason in *why.
+    bool LoadPng(const std::u16string& path, std::string* why);
 
     int32_t Index() const { return index_; }
     DisplaySurface* Surface() const { return surface_.get(); }
