@@ -20,9 +20,20 @@ using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;
 using COLORREF = uint32_t;  // 0x00BBGGRR
+using DWORD_PTR = uintptr_t;
 
-constexpr BOOL TRUE = 1;
-constexpr BOOL FALSE = 0;
+// Macros, as other libraries' headers (GLib's among them) define them with the same
+// values: whichever comes first defines them, and the other keeps them.
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
+#endif
+
+// Results of the multimedia operations (timer and wave output).
+using MMRESULT = UINT;
+constexpr MMRESULT MMSYSERR_INVALPARAM = 11;
 
 // Opaque kernel object (event, semaphore, mutex, thread). Closed with CloseHandle.
 struct KernelObject;

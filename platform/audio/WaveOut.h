@@ -11,9 +11,6 @@
 #include "platform/Api.h"
 #include "platform/audio/WaveFormat.h"
 
-using DWORD_PTR = uintptr_t;
-using MMRESULT = UINT;
-
 struct WaveOutDevice;
 using HWAVEOUT = WaveOutDevice*;
 
@@ -24,7 +21,6 @@ constexpr MMRESULT MMSYSERR_INVALHANDLE = 5;
 constexpr MMRESULT MMSYSERR_NODRIVER = 6;
 constexpr MMRESULT MMSYSERR_NOMEM = 7;
 constexpr MMRESULT MMSYSERR_INVALFLAG = 10;
-constexpr MMRESULT MMSYSERR_INVALPARAM = 11;
 constexpr MMRESULT WAVERR_BADFORMAT = 32;
 constexpr MMRESULT WAVERR_STILLPLAYING = 33;
 constexpr MMRESULT WAVERR_UNPREPARED = 34;

@@ -4,8 +4,6 @@
 
 #include "platform/Api.h"
 
-using MMRESULT = UINT;
-using DWORD_PTR = uintptr_t;
 using LPTIMECALLBACK = void (*)(UINT timerId, UINT message, DWORD_PTR user, DWORD_PTR reserved1,
                                 DWORD_PTR reserved2);
 
@@ -16,7 +14,6 @@ constexpr UINT TIME_CALLBACK_EVENT_SET = 0x0010;
 constexpr UINT TIME_CALLBACK_EVENT_PULSE = 0x0020;
 
 constexpr MMRESULT TIMERR_NOERROR = 0;
-constexpr MMRESULT MMSYSERR_INVALPARAM = 11;
 
 // Starts a timer; returns its identifier, 0 when refused (delay 0, or a missing event or
 // callback). With TIME_CALLBACK_EVENT_SET every expiry sets the event (a kernel event of
