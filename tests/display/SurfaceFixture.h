@@ -7,15 +7,11 @@
 #include <memory>
 
 #include "platform/gdi/Display.h"
+#include "tests/support/OffscreenSurface.h"
 
 inline std::unique_ptr<DisplaySurface> MakeSurface(DirectDraw& dd, int width, int height) {
-    DDSURFACEDESC desc{};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_WIDTH | DDSD_HEIGHT;
-    desc.dwWidth = static_cast<DWORD>(width);
-    desc.dwHeight = static_cast<DWORD>(height);
-    std::unique_ptr<DisplaySurface> surface;
-    EXPECT_EQ(dd.CreateSurface(&desc, &surface), DD_OK);
+    std::unique_ptr<DisplaySurface> surface = CreateOffscreenSurface(dd, width, height);
+    EXPECT_NE(surface, nullptr);
     return surface;
 }
 

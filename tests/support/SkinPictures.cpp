@@ -8,6 +8,7 @@
 
 #include "platform/gdi/Display.h"
 #include "platform/gdi/Draw.h"
+#include "tests/support/OffscreenSurface.h"
 #include "tests/support/Png.h"
 
 namespace e2e {
@@ -140,13 +141,8 @@ std::vector<uint8_t> TextMask(const std::u16string& text, const std::string& fac
     std::vector<uint8_t> mask(static_cast<size_t>(width) * height, 0);
     std::unique_ptr<DirectDraw> dd;
     if (FAILED(DirectDrawCreate(&dd))) return mask;
-    DDSURFACEDESC desc{};
-    desc.dwSize = sizeof desc;
-    desc.dwFlags = DDSD_WIDTH | DDSD_HEIGHT;
-    desc.dwWidth = static_cast<DWORD>(width);
-    desc.dwHeight = static_cast<DWORD>(height);
-    std::unique_ptr<DisplaySurface> surface;
-    if (FAILED(dd->CreateSurface(&desc, &surface))) return mask;
+    std::unique_ptr<DisplaySurface> surface = CreateOffscreenSurface(*dd, width, height);
+    if (!surface) return mask;
     HDC dc = nullptr;
     surface->GetDC(&dc);
     LOGFONTW lf{};
