@@ -80,9 +80,3 @@ void CDigitalLed::ComposeGlyphs() {
         x += glyphWidth;
     }
 }
-
-int CDigitalLed::OnMouse(UINT message, UINT, const POINT*) {
-    if (!enabled_ || message != WM_LBUTTONUP) return 0;
-    CallHandler(clickHandler_);
-    return 1;
-}

@@ -148,9 +148,3 @@ void CScrollLabel::StepRolling() {
         }
     }
 }
-
-int CScrollLabel::OnMouse(UINT message, UINT, const POINT*) {
-    if (!enabled_ || message != WM_LBUTTONUP) return 0;
-    CallHandler(clickHandler_);
-    return 1;
-}
