@@ -5,8 +5,6 @@
 
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -196,11 +194,14 @@ TEST_F(TreeTest, LinkedFoldersGetRowsAndLoopsEnd) {
 TEST_F(TreeTest, TreeSizeIsBounded) {
     ScratchFolder chain("tree_chain");
     constexpr int kLevels = 14;
-    for (int level = 0; level <= kLevels; ++level) chain.Folder("n" + std::to_string(level));
+    const auto node = [](int level) {
+        std::string name = "n";
+        name += std::to_string(level);
+        return name;
+    };
+    for (int level = 0; level <= kLevels; ++level) chain.Folder(node(level));
     for (int level = 0; level < kLevels; ++level) {
-        for (const char* name : {"/a", "/b"}) {
-            chain.Link("n" + std::to_string(level) + name, "../n" + std::to_string(level + 1));
-        }
+        for (const char* link : {"/a", "/b"}) chain.Link(node(level) + link, "../" + node(level + 1));
     }
     ScratchFolder card("tree_fan");
     card.Link("start", chain.host + "/n0");
@@ -221,10 +222,7 @@ TEST_F(TreeTest, LinkToTheTopOfTheFileSystemEnds) {
     ScratchFolder card("tree_top");
     card.Folder("A");
     card.Link("top", "/");
-    const auto start = std::chrono::steady_clock::now();
     tree_->SetRootPath(card.system.c_str());
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("tree with a link to /: built in %.2f s\n", seconds);
     EXPECT_EQ(tree_->SetCurrentPath((card.system + u"\\A").c_str()), 1);
     EXPECT_EQ(tree_->SetCurrentPath((card.system + u"\\top").c_str()), 1);
     EXPECT_TRUE(skin_->DrawFrame(tree_, {kLeft, kTop, 210, 230}));
