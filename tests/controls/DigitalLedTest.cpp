@@ -27,10 +27,13 @@ const LedCase kCases[] = {
     {"Bottom", "Rect=\"10,85,110,115\" VAlign=\"Bottom\"", u"42", 10, 85, 100, 30, 0, 20, "42"},
     {"Middle", "Rect=\"10,120,110,145\" VAlign=\"Middle\"", u"42", 10, 120, 100, 25, 0, 7, "42"},
     {"LowerCase", "Rect=\"10,150,110,160\" Align=\"center\"", u"7", 10, 150, 100, 10, 0, 0, "7"},
-    // Wider than the display: only whole glyphs inside it are drawn, never a wrapped offset.
-    {"WideRight", "Rect=\"120,10,150,20\" Align=\"Right\"", u"12:05", 120, 10, 30, 10, -20, 0, "..a05"},
-    {"WideCentre", "Rect=\"120,25,150,35\" Align=\"Center\"", u"12:05", 120, 25, 30, 10, -10, 0, ".2a0."},
-    {"WideLeft", "Rect=\"120,40,145,50\"", u"12:05", 120, 40, 25, 10, 0, 0, "12..."},
+    // Wider than the display: never a wrapped offset, and a glyph cut by an edge shows
+    // its part inside the display.
+    {"WideRight", "Rect=\"120,10,150,20\" Align=\"Right\"", u"12:05", 120, 10, 30, 10, -20, 0, "12a05"},
+    {"WideCentre", "Rect=\"120,25,150,35\" Align=\"Center\"", u"12:05", 120, 25, 30, 10, -10, 0, "12a05"},
+    {"WideLeft", "Rect=\"120,40,145,50\"", u"12:05", 120, 40, 25, 10, 0, 0, "12a05"},
+    {"Overflow2", "Rect=\"160,10,208,20\" Align=\"Center\"", u"12:05", 160, 10, 48, 10, -1, 0, "12a05"},
+    {"Low", "Rect=\"160,25,210,31\" VAlign=\"Bottom\"", u"42", 160, 25, 50, 6, 0, -4, "42"},
 };
 
 int GlyphOf(char c) {

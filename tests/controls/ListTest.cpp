@@ -43,25 +43,27 @@ std::vector<std::u16string> Paths(IList* list) {
     return paths;
 }
 
-std::string Tight(int rowHeight, int* height) {
-    // Rows per page come from rh, rows lie rh + 2 apart: with r rows of rh in the height
-    // and r > rh / 2 + 1, the last entry stays cut off even when scrolled to the end.
-    const int rows = rowHeight / 2 + 2;
-    *height = rows * rowHeight;
-    return "<List Name=\"Tight\" Rect=\"215,10,315," + std::to_string(10 + *height) +
-           "\" FontSize=\"9\" ColorText=\"#FFFF00\"/>\n";
+// A font size whose rows are rowHeight pixels high (line height + 2); 0 when none is.
+int FontSizeForRows(int rowHeight) {
+    for (int points = 1; points <= 40; ++points) {
+        if (MeasureLineHeight(points) + 2 == rowHeight) return points;
+    }
+    return 0;
 }
 
 class ListTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         pitch_ = MeasureLineHeight(12) + 4;
-        tightPitch_ = MeasureLineHeight(9) + 4;
+        longPoints_ = FontSizeForRows(13);
         skin_ = new ControlSkin("list",
                                 "<List Name=\"Files\" Rect=\"10,20,210,220\" ScrollThumb=\"2,0,100,8,116\" "
                                 "ColorText=\"#FFFF00\" ColorHilight=\"#00FFFF\" FontSize=\"12\"/>\n"
                                 "<List Name=\"Giant\" Rect=\"215,150,315,230\" FontSize=\"1000\"/>\n" +
-                                    Tight(tightPitch_ - 2, &tightHeight_) +
+                                    std::string() +
+                                    // 195 pixels high with rows of 13: 13 rows 15 apart.
+                                    "<List Name=\"Long\" Rect=\"215,10,315,205\" FontSize=\"" +
+                                    std::to_string(longPoints_) + "\" ColorHilight=\"#00FFFF\"/>\n" +
                                     // Five and a half rows high: the sixth row is cut off at the bottom.
                                     "<List Name=\"Partial\" Rect=\"215,10,315," +
                                     std::to_string(10 + 5 * pitch_ + pitch_ / 2) + "\" FontSize=\"12\"/>\n");
@@ -100,16 +102,14 @@ protected:
 
     static ControlSkin* skin_;
     static int pitch_;
-    static int tightPitch_;
-    static int tightHeight_;
+    static int longPoints_;
     EventLog log_;
     IList* list_ = nullptr;
     std::vector<std::u16string> paths_;
 };
 ControlSkin* ListTest::skin_ = nullptr;
 int ListTest::pitch_ = 0;
-int ListTest::tightPitch_ = 0;
-int ListTest::tightHeight_ = 0;
+int ListTest::longPoints_ = 0;
 
 TEST_F(ListTest, LoadFolderKeepsFilesWithTheExtensionsInFolderOrder) {
     ScratchFolder folder("list_extensions");
@@ -206,22 +206,39 @@ TEST_F(ListTest, CurrentEntryIsFoundWithoutRegardToCaseAndWalked) {
     EXPECT_EQ(skin_->At(kLeft + 195, kTop + 4), skin::kListThumb);  // no scrolling: at the top
 }
 
-// On a case-sensitive file system two names may differ only in letter case; walking the
-// list must still reach the second one.
-TEST_F(ListTest, MoveNextReachesNamesDifferingOnlyInCase) {
+// On a case-sensitive file system two names may differ only in letter case: the exact
+// name wins over the look-alike, and walking the list reaches both.
+TEST_F(ListTest, NamesDifferingOnlyInCaseAreEachFoundAndWalked) {
     ScratchFolder folder("list_twins");
-    folder.File("song.mp3");
-    folder.File("SONG.MP3");
+    for (const char* name : {"x.mp3", "X.mp3", "y.mp3"}) folder.File(name);
     list_->LoadFolder(folder.system.c_str(), nullptr);
-    ASSERT_EQ(list_->GetCount(), 2);
-    const std::vector<std::u16string> names = Enumerate(folder.system);
-    ASSERT_EQ(list_->MoveFirst(), 1);
-    EXPECT_EQ(std::u16string(list_->GetCurrentPath()), folder.system + u"\\" + names[0]);
+    ASSERT_EQ(list_->GetCount(), 3);
+    const std::u16string base = folder.system + u"\\";
+    std::vector<std::u16string> names;
+    for (const std::u16string& name : Enumerate(folder.system)) names.push_back(base + name);
+    ASSERT_EQ(names, (std::vector<std::u16string>{base + u"X.mp3", base + u"x.mp3", base + u"y.mp3"}));
+
+    struct Case {
+        const char16_t* asked;
+        const char16_t* current;  // the entry made current
+    } cases[] = {
+        {u"x.mp3", u"x.mp3"},
+        {u"X.mp3", u"X.mp3"},
+        {u"Y.MP3", u"y.mp3"},
+        {u"y.mp3", u"y.mp3"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(list_->SetCurrentPath((base + c.asked).c_str()), 1);
+        EXPECT_EQ(std::u16string(list_->GetCurrentPath()), base + c.current);
+    }
+    // From x.mp3 (found by its path, as the player marks the playing file) on to y.mp3.
+    ASSERT_EQ(list_->SetCurrentPath((base + u"x.mp3").c_str()), 1);
     ASSERT_EQ(list_->MoveNext(), 1);
-    EXPECT_EQ(std::u16string(list_->GetCurrentPath()), folder.system + u"\\" + names[1]);
-    EXPECT_EQ(list_->MoveNext(), 0);
+    EXPECT_EQ(std::u16string(list_->GetCurrentPath()), base + u"y.mp3");
     EXPECT_EQ(list_->MovePrev(), 1);
-    EXPECT_EQ(std::u16string(list_->GetCurrentPath()), folder.system + u"\\" + names[0]);
+    EXPECT_EQ(list_->MovePrev(), 1);
+    EXPECT_EQ(std::u16string(list_->GetCurrentPath()), base + u"X.mp3");
+    EXPECT_EQ(list_->MovePrev(), 0);
 }
 
 TEST_F(ListTest, TapsSelectTheRowUnderThePointerAndWobblesDoNot) {
@@ -298,7 +315,7 @@ TEST_F(ListTest, DragScrollsOneEntryPerSeventeenPixels) {
     ControlSkin::Mouse(list_, WM_LBUTTONUP, 100, 0);
     skin_->DrawFrame(list_, {kLeft, kTop, 210, 220});
     const int rowsPerPage = list_->ScrollToCurrent();
-    EXPECT_EQ(rowsPerPage, 200 / (pitch_ - 2));
+    EXPECT_EQ(rowsPerPage, 200 / pitch_);
     EXPECT_EQ(topEntry(), 40 - rowsPerPage + 1);
     ControlSkin::Mouse(list_, WM_LBUTTONDOWN, 100, 0);
     ControlSkin::Mouse(list_, WM_MOUSEMOVE, 100, 60000);
@@ -323,7 +340,7 @@ TEST_F(ListTest, DragScrollsOneEntryPerSeventeenPixels) {
 TEST_F(ListTest, ScrollToCurrentBringsTheCurrentEntryIntoView) {
     ScratchFolder folder("list_scroll");
     Fill(folder, 40, list_);
-    const int rows = 200 / (pitch_ - 2);
+    const int rows = 200 / pitch_;
     list_->MoveTo(30);
     EXPECT_EQ(list_->ScrollToCurrent(), rows);
     skin_->DrawFrame(list_, {kLeft, kTop, 210, 220});
@@ -358,29 +375,53 @@ TEST_F(ListTest, SelectingTheCutOffBottomRowScrollsItInOneRowPerFrame) {
     EXPECT_EQ(std::u16string(partial->GetSelectedPath()), paths_[1]);
 }
 
-// When the list cannot scroll any further, a selected row that still does not fit stays
-// as it is: the list stops redrawing instead of drawing the same frame forever.
-TEST_F(ListTest, UnfittableSelectionStopsRedrawing) {
-    auto* tight = skin_->Find<IList>(u"Tight");
-    ScratchFolder folder("list_tight");
-    for (int i = 0; i < 40; ++i) folder.File("t" + std::to_string(i));
-    tight->LoadFolder(folder.system.c_str(), nullptr);
-    ASSERT_EQ(tight->MoveLast(), 1);
-    const int rows = tight->ScrollToCurrent();
-    const RECT area{215, 10, 315, 10 + tightHeight_};
-    // One row further is as far as the list scrolls; the last entry is then row rows - 2.
-    ControlSkin::Mouse(tight, WM_LBUTTONDOWN, 250, 100);
-    ControlSkin::Mouse(tight, WM_MOUSEMOVE, 250, 82);
-    ControlSkin::Mouse(tight, WM_LBUTTONUP, 250, 82);
-    skin_->DrawFrame(tight, area);
-    const int y = 10 + (rows - 2) * tightPitch_ + 1;
-    ControlSkin::Mouse(tight, WM_LBUTTONDOWN, 250, y);
-    ControlSkin::Mouse(tight, WM_LBUTTONUP, 250, y);
-    ASSERT_NE(tight->GetSelectedPath(), nullptr);
-    EXPECT_EQ(std::u16string(tight->GetSelectedPath()), std::u16string(tight->GetCurrentPath()));
-    int frames = 0;
-    while (skin_->DrawFrame(tight, area) && frames < 100) ++frames;
-    EXPECT_EQ(frames, 1);
+// Rows stand rh + 2 apart, so a page holds h / (rh + 2) of them: the last entry can be
+// brought wholly into view, by dragging to the end and by ScrollToCurrent.
+TEST_F(ListTest, LastEntryOfALongListCanBeShown) {
+    ASSERT_GT(longPoints_, 0) << "no font size gives rows of 13 pixels";
+    auto* list = skin_->Find<IList>(u"Long");
+    ScratchFolder folder("list_long");
+    Fill(folder, 300, list);
+    const RECT area{215, 10, 315, 205};
+    constexpr int kPitch = 15;
+    // The row at which entry 299 is shown wholly inside the list, found by tapping every
+    // such row; -1 when it is not among them.
+    auto lastEntryRow = [&]() {
+        int row = -1;
+        for (int i = 0; (i + 1) * kPitch <= 195; ++i) {
+            ControlSkin::Mouse(list, WM_LBUTTONDOWN, 250, 10 + i * kPitch + 1);
+            ControlSkin::Mouse(list, WM_LBUTTONUP, 250, 10 + i * kPitch + 1);
+            const char16_t* path = list->GetSelectedPath();
+            if (path && paths_[299] == path) row = i;
+        }
+        return row;
+    };
+
+    ControlSkin::Mouse(list, WM_LBUTTONDOWN, 250, 200);
+    ControlSkin::Mouse(list, WM_MOUSEMOVE, 250, -60000);
+    ControlSkin::Mouse(list, WM_LBUTTONUP, 250, -60000);
+    skin_->DrawFrame(list, area);
+    EXPECT_GE(lastEntryRow(), 0);
+
+    ControlSkin::Mouse(list, WM_LBUTTONDOWN, 250, 0);  // back to the top
+    ControlSkin::Mouse(list, WM_MOUSEMOVE, 250, 60000);
+    ControlSkin::Mouse(list, WM_LBUTTONUP, 250, 60000);
+    skin_->DrawFrame(list, area);
+    ASSERT_EQ(list->MoveLast(), 1);
+    EXPECT_EQ(list->ScrollToCurrent(), 13);
+    ASSERT_TRUE(skin_->DrawFrame(list, area));
+    const int row = lastEntryRow();
+    ASSERT_GE(row, 0);
+    // Drawn there in the highlight colour, as the current entry (once another row is
+    // selected, since the selected row is drawn white).
+    ControlSkin::Mouse(list, WM_LBUTTONDOWN, 250, 11);
+    ControlSkin::Mouse(list, WM_LBUTTONUP, 250, 11);
+    ASSERT_TRUE(skin_->DrawFrame(list, area));
+    bool highlighted = false;
+    for (int y = 10 + row * kPitch; y < 10 + (row + 1) * kPitch; ++y) {
+        for (int x = 215; x < 300; ++x) highlighted = highlighted || skin_->At(x, y) == Rgb565(0, 255, 255);
+    }
+    EXPECT_TRUE(highlighted);
 }
 
 TEST_F(ListTest, AbsurdFontSizeLeavesNoRowsPerPage) {
@@ -404,7 +445,7 @@ TEST_F(ListTest, TenThousandFilesAndEveryKindOfName) {
     list_->ScrollToCurrent();
     ASSERT_TRUE(skin_->DrawFrame(list_, {kLeft, kTop, 210, 220}));
     Tap(kTop + 1);
-    const int rows = 200 / (pitch_ - 2);
+    const int rows = 200 / pitch_;
     EXPECT_EQ(std::u16string(list_->GetSelectedPath()), paths_[10000 - rows]);
     EXPECT_EQ(list_->SetCurrentPath(paths_[9999].c_str()), 1);
     EXPECT_EQ(list_->MoveNext(), 0);

@@ -20,6 +20,12 @@ class ScrollLabelTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         lh_ = MeasureLineHeight(12);
+        for (int speed : {5, 4, 3, 7}) {
+            if (lh_ % speed != 0) {
+                oddSpeed_ = speed;
+                break;
+            }
+        }
         const auto ticker = [](const std::string& name, int top, int height, int speed, int interval) {
             return "<ScrollLabel Name=\"" + name + "\" Rect=\"10," + std::to_string(top) + "," +
                    std::to_string(10 + kWidth) + "," + std::to_string(top + height) + "\" Interval=\"" +
@@ -29,7 +35,7 @@ protected:
         // The reference shows the three lines and the repeated first line at once.
         skin_ = new ControlSkin(
             "scrolllabel", ticker("Reference", 100, 4 * lh_ + 8, 0, 0) + ticker("Ticker", 10, lh_, lh_, 2) +
-                               ticker("Odd", 40, lh_, 5, 1) + ticker("Still", 70, lh_, 0, 0) +
+                               ticker("Odd", 40, lh_, oddSpeed_, 1) + ticker("Still", 70, lh_, 0, 0) +
                                ticker("Backwards", 10, lh_, -3, 0) + ticker("Tall", 10, 200, 3, 0) +
                                "<ScrollLabel Name=\"Bare\" Rect=\"150,10,300,30\"/>\n");
     }
@@ -78,10 +84,12 @@ protected:
 
     static ControlSkin* skin_;
     static int lh_;
+    static int oddSpeed_;  // a speed that does not divide the line height
     EventLog log_;
 };
 ControlSkin* ScrollLabelTest::skin_ = nullptr;
 int ScrollLabelTest::lh_ = 0;
+int ScrollLabelTest::oddSpeed_ = 0;
 
 TEST_F(ScrollLabelTest, PausesRollsOneLineAndWrapsToTheFirst) {
     const Mask reference = Reference();
@@ -122,20 +130,25 @@ TEST_F(ScrollLabelTest, SpeedZeroRedrawsInPlaceAndOddSpeedsStayInsideTheText) {
     backwards->SetText(kText);
     for (int offset : Offsets(backwards, 20, reference)) EXPECT_EQ(offset, 0);
 
-    // A speed that does not divide the line height overshoots; every picture is still a
-    // window onto the rendered text, and the text goes round and round.
+    // A speed that does not divide the line height: the last step of every roll is cut
+    // short, so each line rests right at the top and every cycle rests where the last did.
+    ASSERT_GT(oddSpeed_, 0);
     IScrollLabel* odd = Ticker(u"Odd");
     odd->SetText(kText);
-    const std::vector<int> offsets = Offsets(odd, 120, reference);
-    int wraps = 0;
+    const std::vector<int> offsets = Offsets(odd, 150, reference);
+    std::vector<int> rests;  // each offset shown on two frames or more running
     for (size_t i = 0; i < offsets.size(); ++i) {
         ASSERT_GE(offsets[i], 0) << "frame " << i;
-        if (i && offsets[i] < offsets[i - 1]) ++wraps;
-        if (i && offsets[i] >= offsets[i - 1]) {
-            EXPECT_LE(offsets[i] - offsets[i - 1], 5);
+        if (i && offsets[i] > offsets[i - 1]) {
+            EXPECT_LE(offsets[i] - offsets[i - 1], oddSpeed_);
+        }
+        // The second frame of a run of equal offsets.
+        if (i && offsets[i] == offsets[i - 1] && (i < 2 || offsets[i - 2] != offsets[i])) {
+            rests.push_back(offsets[i]);
         }
     }
-    EXPECT_GE(wraps, 2);
+    ASSERT_GE(rests.size(), 7u);
+    for (size_t i = 0; i < rests.size(); ++i) EXPECT_EQ(rests[i], int(i % 3) * lh_) << "rest " << i;
 }
 
 // Taller than the text and its repeated line: the window never reaches below the

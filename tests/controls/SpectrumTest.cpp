@@ -41,6 +41,7 @@ protected:
                 "<Spectrum Name=\"Idle\" Rect=\"60,20,100,120\" BandCount=\"2\"" + common + "/>\n" +
                 "<Spectrum Name=\"Wide\" Rect=\"110,20,150,120\" BandCount=\"5\"" + common + "/>\n" +
                 "<Spectrum Name=\"Zero\" Rect=\"160,20,200,120\" BandCount=\"0\"" + common + "/>\n" +
+                "<Spectrum Name=\"Low\" Rect=\"60,130,100,145\" BandCount=\"2\"" + common + "/>\n" +
                 "<Spectrum Name=\"Negative\" Rect=\"160,130,200,230\" BandCount=\"-4\"" + common + "/>\n" +
                 "<Spectrum Name=\"Huge\" Rect=\"210,20,310,120\" BandCount=\"100000\" BandWidth=\"1\" "
                 "ColumnWidth=\"1\" PeakHeight=\"1\" " +
@@ -117,6 +118,20 @@ TEST_F(SpectrumTest, BarsSinkAndPeaksHoldThenAccelerate) {
     EXPECT_EQ(skin_->At(14, 117), skin::BackgroundAt(14, 117));
     Clipper* clipper = nullptr;
     EXPECT_EQ(skin_->Frame()->GetClipper(&clipper), DDERR_NOCLIPPERATTACHED);
+}
+
+// 15 pixels high: the fall step is still 1, and at this odd height the gradient reaches
+// the bottom row.
+TEST_F(SpectrumTest, LowOddHeightBarsFallAndAreFilledToTheBottom) {
+    auto* low = skin_->Find<ISpectrum>(u"Low");
+    low->SetDataSource(&Feed::Source);
+    for (int frame = 0; frame < 18; ++frame) {
+        SCOPED_TRACE(frame);
+        feed_.levels = frame == 0 ? std::vector<int>{100, 60} : std::vector<int>{0, 0};
+        ASSERT_TRUE(skin_->DrawFrame(low, {60, 130, 100, 145}));
+        EXPECT_EQ(Measure(64, 130, 145).bar, std::max(0, 15 - frame));
+        EXPECT_EQ(Measure(74, 130, 145).bar, std::max(0, 9 - frame));
+    }
 }
 
 TEST_F(SpectrumTest, FrozenStopsDrawingAndAsking) {

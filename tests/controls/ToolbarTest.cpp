@@ -17,7 +17,9 @@ protected:
                 "<Toolbar Name=\"Zero\" Rect=\"50,130,250,150\" ButtonCount=\"0\" " + pictures + "/>\n" +
                 "<Toolbar Name=\"Negative\" Rect=\"50,160,250,180\" ButtonCount=\"-3\" " + pictures + "/>\n" +
                 "<Toolbar Name=\"Missing\" Rect=\"50,190,250,210\" " + pictures + "/>\n" +
-                "<Toolbar Name=\"Huge\" Rect=\"50,215,250,235\" ButtonCount=\"100000\" " + pictures + "/>\n");
+                "<Toolbar Name=\"Huge\" Rect=\"50,215,250,235\" ButtonCount=\"100000\" " + pictures + "/>\n" +
+                // Narrower than its five buttons: button 3 straddles the right edge.
+                "<Toolbar Name=\"Narrow\" Rect=\"50,60,180,80\" ButtonCount=\"5\" " + pictures + "/>\n");
     }
     static void TearDownTestSuite() { delete skin_; }
     void SetUp() override {
@@ -81,6 +83,18 @@ TEST_F(ToolbarTest, OnButtonsShowTheirSliceOfTheHotRow) {
         ASSERT_EQ(skin_->At(50 + x, 110), expected) << x;
     }
     EXPECT_FALSE(skin_->DrawFrame(bar, {50, 100, 250, 120}));
+}
+
+TEST_F(ToolbarTest, ButtonsAreCutAtTheRightEdge) {
+    auto* bar = skin_->Find<IToolbar>(u"Narrow");
+    for (int i : {3, 4}) bar->SetButtonState(i, 1);
+    ASSERT_TRUE(skin_->DrawFrame(bar, {50, 60, 180, 80}));
+    for (int y : {60, 70, 79}) {
+        for (int x = 100; x < 130; ++x)
+            ASSERT_EQ(skin_->At(50 + x, y), x < 120 ? skin::kToolNormal : skin::Hot(3)) << x;
+        // Nothing right of the toolbar, neither of button 3 nor of button 4.
+        for (int x = 130; x < 210; ++x) ASSERT_EQ(skin_->At(50 + x, y), skin::kSentinel) << x;
+    }
 }
 
 // Counts of 0 or less make toolbars without buttons; indexes outside the buttons name

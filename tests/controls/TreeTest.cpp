@@ -1,6 +1,6 @@
 // The folder tree through the real application, on real folders: pre-order rows with the
-// root entry, indentation read from the pixels, empty and unreadable roots, and symbolic
-// links that lead back into folders already listed.
+// root entry, indentation read from the pixels, empty and unreadable roots, symbolic links
+// to folders and into their own ancestors, and the bound on the tree's size.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -28,8 +28,9 @@ void PreOrder(const std::u16string& path, std::vector<std::u16string>& rows) {
     if (!find) return;
     do {
         if (!(data.attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
-        rows.push_back(JoinPath(path, data.fileName));
-        PreOrder(rows.back(), rows);
+        const std::u16string child = JoinPath(path, data.fileName);
+        rows.push_back(child);
+        PreOrder(child, rows);
     } while (FindNextFileW(find.get(), &data));
 }
 
@@ -164,31 +165,101 @@ TEST_F(TreeTest, EmptyRootsAndUnreadableFolders) {
     EXPECT_EQ(tree_->SetCurrentPath((card.system + u"\\A\\open").c_str()), 1);
 }
 
-// Links back into an ancestor would recurse without end; a folder reached through two
-// ways is listed once, where it is met first.
-TEST_F(TreeTest, LinkLoopsEndAndEveryFolderIsListedOnce) {
+// A link to a folder lists it again under the link's name; only a link back into one of
+// its own ancestors, a loop without end, is left out.
+TEST_F(TreeTest, LinkedFoldersGetRowsAndLoopsEnd) {
     ScratchFolder card("tree_links");
-    card.Folder("X/inner");
+    card.Folder("Music/inner");
     card.Folder("Y");
-    card.Link("X/up", "..");
-    card.Link("X/self", ".");
-    card.Link("X/inner/home", card.host);
-    card.Link("Y/toX", "../X");
+    card.Link("Alias", "Music");
+    card.Link("Music/up", "..");
+    card.Link("Music/self", ".");
+    card.Link("Music/inner/home", card.host);
+    card.Link("Y/toMusic", "../Music");
     card.Link("dangling", "nowhere");
     tree_->SetRootPath(card.system.c_str());
 
-    const std::vector<std::u16string> rows = Rows();
-    ASSERT_EQ(rows.size(), 4u);  // the root, X, X\inner, Y: each folder once
-    std::vector<std::pair<uint64_t, uint64_t>> seen;
-    for (const std::u16string& row : rows) {
-        uint64_t device = 0, inode = 0;
-        ASSERT_TRUE(GetFileIdentity(row.c_str(), &device, &inode)) << Utf16ToUtf8(row);
-        EXPECT_EQ(std::count(seen.begin(), seen.end(), std::make_pair(device, inode)), 0);
-        seen.emplace_back(device, inode);
+    const std::u16string r = card.system;
+    EXPECT_EQ(Rows(), (std::vector<std::u16string>{r, r + u"\\Alias", r + u"\\Alias\\inner", r + u"\\Music",
+                                                   r + u"\\Music\\inner", r + u"\\Y", r + u"\\Y\\toMusic",
+                                                   r + u"\\Y\\toMusic\\inner"}));
+    for (const char16_t* loop :
+         {u"\\Music\\up", u"\\Music\\self", u"\\Alias\\self", u"\\Music\\inner\\home"}) {
+        EXPECT_EQ(tree_->SetCurrentPath((r + loop).c_str()), 0) << Utf16ToUtf8(loop);
     }
-    EXPECT_EQ(tree_->SetCurrentPath((card.system + u"\\X\\up").c_str()), 0);
-    EXPECT_EQ(tree_->SetCurrentPath((card.system + u"\\X\\inner\\home").c_str()), 0);
-    EXPECT_EQ(tree_->SetCurrentPath((card.system + u"\\Y").c_str()), 1);
+}
+
+// Links that fan out without a loop (each level linking twice to the next) would list
+// 2^15 rows; the tree stops at its bound, in pre-order.
+TEST_F(TreeTest, TreeSizeIsBounded) {
+    ScratchFolder chain("tree_chain");
+    constexpr int kLevels = 14;
+    const auto node = [](int level) {
+        std::string name = "n";
+        name += std::to_string(level);
+        return name;
+    };
+    for (int level = 0; level <= kLevels; ++level) chain.Folder(node(level));
+    for (int level = 0; level < kLevels; ++level) {
+        for (const char* link : {"/a", "/b"}) chain.Link(node(level) + link, "../" + node(level + 1));
+    }
+    ScratchFolder card("tree_fan");
+    card.Link("start", chain.host + "/n0");
+    tree_->SetRootPath(card.system.c_str());
+
+    std::vector<std::u16string> expected{card.system};
+    PreOrder(card.system + u"\\start", expected);
+    expected.insert(expected.begin() + 1, card.system + u"\\start");
+    ASSERT_EQ(expected.size(), size_t{1} << (kLevels + 1));
+    constexpr size_t kBound = 10000;
+    EXPECT_EQ(tree_->SetCurrentPath(expected[kBound - 1].c_str()), 1);
+    EXPECT_EQ(tree_->SetCurrentPath(expected[kBound].c_str()), 0);
+    EXPECT_EQ(tree_->SetCurrentPath(expected.back().c_str()), 0);
+}
+
+// A link to the top of the file system: the tree still ends, within its bound.
+TEST_F(TreeTest, LinkToTheTopOfTheFileSystemEnds) {
+    ScratchFolder card("tree_top");
+    card.Folder("A");
+    card.Link("top", "/");
+    tree_->SetRootPath(card.system.c_str());
+    EXPECT_EQ(tree_->SetCurrentPath((card.system + u"\\A").c_str()), 1);
+    EXPECT_EQ(tree_->SetCurrentPath((card.system + u"\\top").c_str()), 1);
+    EXPECT_TRUE(skin_->DrawFrame(tree_, {kLeft, kTop, 210, 230}));
+}
+
+// Folders whose names differ only in letter case: the exact path marks its own row.
+TEST_F(TreeTest, ExactNameMarksItsOwnRow) {
+    ScratchFolder card("tree_twins");
+    card.Folder("ab");
+    card.Folder("AB");
+    tree_->SetRootPath(card.system.c_str());
+    const std::u16string r = card.system;
+    ASSERT_EQ(Rows(), (std::vector<std::u16string>{r, r + u"\\AB", r + u"\\ab"}));
+    // Select the root, so both folder rows show their marking colour.
+    ControlSkin::Mouse(tree_, WM_LBUTTONDOWN, 100, kTop + 1);
+    ControlSkin::Mouse(tree_, WM_LBUTTONUP, 100, kTop + 1);
+    constexpr uint16_t kCyan = Rgb565(0, 255, 255);
+    auto rowHas = [&](int row, uint16_t color) {
+        for (int y = kTop + row * pitch_; y < kTop + (row + 1) * pitch_; ++y) {
+            for (int x = kLeft; x < kLeft + 190; ++x) {
+                if (skin_->At(x, y) == color) return true;
+            }
+        }
+        return false;
+    };
+    struct Case {
+        const char16_t* asked;
+        int row;  // the row marked as current
+    } cases[] = {{u"\\ab", 2}, {u"\\AB", 1}, {u"\\Ab", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf16ToUtf8(c.asked));
+        ASSERT_EQ(tree_->SetCurrentPath((r + c.asked).c_str()), 1);
+        ASSERT_TRUE(skin_->DrawFrame(tree_, {kLeft, kTop, 210, 230}));
+        EXPECT_TRUE(rowHas(c.row, kCyan));
+        EXPECT_FALSE(rowHas(3 - c.row, kCyan));
+        EXPECT_TRUE(rowHas(3 - c.row, kYellow));
+    }
 }
 
 TEST_F(TreeTest, DeepAndUnicodeFolders) {

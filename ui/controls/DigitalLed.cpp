@@ -42,8 +42,8 @@ void CDigitalLed::Draw(DisplaySurface* frame) {
 }
 
 // Placement in 64-bit arithmetic, so a text wider than the display starts left of it
-// (also when centred) instead of wrapping around; only glyphs lying wholly inside the
-// display are drawn.
+// (also when centred) instead of wrapping around. A glyph partly inside the display shows
+// its inside part: the copy onto the control's own surface cuts it at the edges.
 void CDigitalLed::ComposeGlyphs() {
     const int64_t stripWidth = int64_t{digitImage_.right} - digitImage_.left;
     const int64_t glyphWidth = stripWidth / kGlyphCount;
@@ -68,7 +68,7 @@ void CDigitalLed::ComposeGlyphs() {
 
     for (char16_t c : text_) {
         if (x >= w) break;
-        if (x >= 0 && x + glyphWidth <= w) {
+        if (x + glyphWidth > 0) {
             const int64_t index = GlyphIndex(c);
             ImageRef glyph = digitImage_;
             glyph.left = SaturateToInt(digitImage_.left + glyphWidth * index);
@@ -79,10 +79,4 @@ void CDigitalLed::ComposeGlyphs() {
         }
         x += glyphWidth;
     }
-}
-
-int CDigitalLed::OnMouse(UINT message, UINT, const POINT*) {
-    if (!enabled_ || message != WM_LBUTTONUP) return 0;
-    CallHandler(clickHandler_);
-    return 1;
 }

@@ -5,21 +5,19 @@
 #include <string>
 
 #include "Lattice2.h"
+#include "ui/controls/ClickableControl.h"
 #include "ui/controls/KeyedSurface.h"
-#include "ui/shell/ControlBase.h"
 #include "ui/shell/SkinValues.h"
 
-class CDigitalLed final : public CControlBase<IDigitalLed> {
+class CDigitalLed final : public CClickableControl<IDigitalLed> {
 public:
-    explicit CDigitalLed(CApplication* application) : CControlBase(application) {}
+    explicit CDigitalLed(CApplication* application) : CClickableControl(application) {}
 
     void Load() override;
     void Draw(DisplaySurface* frame) override;
-    int OnMouse(UINT message, UINT wParam, const POINT* point) override;
 
     void SetText(const char16_t* newText) override;
     const char16_t* GetText() override { return text_.c_str(); }
-    void SetClickHandler(ControlHandler handler) override { clickHandler_ = handler; }
 
     // The strip position of a character: digits 0 to 9, ":" 10, "-" 11, anything else 0.
     static int GlyphIndex(char16_t c);
@@ -31,5 +29,4 @@ private:
     KeyedSurface surface_;  // with the clear brush
     std::u16string text_;
     uint32_t format_ = 0;
-    ControlHandler clickHandler_ = nullptr;
 };

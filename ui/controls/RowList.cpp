@@ -60,7 +60,8 @@ bool RowList::Load(const RECT& controlRect) {
 
     framePen_.reset(CreatePen(PS_SOLID, 1, kWhite));
     rowHeight_ = MeasureRowHeight(surface_.Get(), font_.get());
-    rowsPerPage_ = (textArea_.bottom - textArea_.top) / rowHeight_;
+    // Rows stand rowHeight + 2 apart: a page holds the rows wholly inside the text area.
+    rowsPerPage_ = (textArea_.bottom - textArea_.top) / (rowHeight_ + 2);
     return true;
 }
 
@@ -194,14 +195,17 @@ void RowList::Append(RowEntry entry) {
     entries_.push_back(std::move(entry));
 }
 
+// Names that differ only in letter case can stand side by side on Linux: the entry with
+// exactly this path wins over an earlier one that matches without regard to case.
 int RowList::FindEntry(std::u16string_view path) const {
     const uint32_t hash = PathHash(path);
+    int folded = -1;
     for (size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].hash == hash && WideCompareNoCase(entries_[i].path, path) == 0) {
-            return static_cast<int>(i);
-        }
+        if (entries_[i].hash != hash) continue;
+        if (entries_[i].path == path) return static_cast<int>(i);
+        if (folded < 0 && WideCompareNoCase(entries_[i].path, path) == 0) folded = static_cast<int>(i);
     }
-    return -1;
+    return folded;
 }
 
 int RowList::SetCurrentPath(const char16_t* path) {

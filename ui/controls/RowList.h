@@ -55,7 +55,8 @@ public:
     int Count() const { return static_cast<int>(entries_.size()); }
     const RowEntry& Entry(int index) const { return entries_[static_cast<size_t>(index)]; }
 
-    // The first entry whose path equals path without regard to case; -1 when none.
+    // The entry whose path equals path exactly, else the first that equals it without
+    // regard to case; -1 when none.
     int FindEntry(std::u16string_view path) const;
     // Makes the entry with that path current (its own letter case is kept); null or an
     // unknown path leaves no current entry. 1 found, 0 not.

@@ -107,7 +107,7 @@ void CScrollLabel::RepeatFirstLine() {
 // The rendered text repeats every text height (its first line stands again below its
 // last), so the window reads the row at offset modulo that period, continuing at the top
 // when it reaches the surface's bottom: it never reads outside the surface, also when the
-// control is taller than the text or a roll overshoots the repeated line.
+// control is taller than the text.
 void CScrollLabel::ShowWindow(DisplaySurface* frame) {
     app_->DrawBackground(frame, rect_);
     const int64_t bottom = textRect_.bottom;
@@ -142,15 +142,12 @@ void CScrollLabel::StepRolling() {
             state_ = kPausing;
             countdown_ = pause_;
         } else {
-            offset_ += speed_;
-            rolled_ += speed_;
+            // The last step of a roll is cut to what is left of the line, so every roll
+            // stops with a line at the top and each cycle rests where the last one did.
+            const int64_t step = std::min<int64_t>(speed_, lineHeight_ - rolled_);
+            offset_ += step;
+            rolled_ += step;
             Invalidate();
         }
     }
-}
-
-int CScrollLabel::OnMouse(UINT message, UINT, const POINT*) {
-    if (!enabled_ || message != WM_LBUTTONUP) return 0;
-    CallHandler(clickHandler_);
-    return 1;
 }

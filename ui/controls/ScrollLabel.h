@@ -8,23 +8,21 @@
 #include <string>
 
 #include "Lattice2.h"
+#include "ui/controls/ClickableControl.h"
 #include "ui/controls/KeyedSurface.h"
-#include "ui/shell/ControlBase.h"
 #include "ui/shell/OwnedHandles.h"
 
-class CScrollLabel final : public CControlBase<IScrollLabel> {
+class CScrollLabel final : public CClickableControl<IScrollLabel> {
 public:
     enum State : int32_t { kRender = 0, kPausing = 1, kRolling = 2 };
 
-    explicit CScrollLabel(CApplication* application) : CControlBase(application) {}
+    explicit CScrollLabel(CApplication* application) : CClickableControl(application) {}
 
     void Load() override;
     void Draw(DisplaySurface* frame) override;
-    int OnMouse(UINT message, UINT wParam, const POINT* point) override;
 
     void SetText(const char16_t* newText) override;
     const char16_t* GetText() override { return text_.c_str(); }
-    void SetClickHandler(ControlHandler handler) override { clickHandler_ = handler; }
 
     int32_t CurrentState() const { return state_; }
     int64_t Offset() const { return offset_; }
@@ -41,7 +39,6 @@ private:
     std::u16string text_;
     COLORREF color_ = 0;
     RECT textRect_{};
-    ControlHandler clickHandler_ = nullptr;
     int32_t state_ = kRender;
     int32_t countdown_ = 0;
     int64_t offset_ = 0;

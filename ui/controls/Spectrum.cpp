@@ -64,7 +64,8 @@ void CSpectrum::Load() {
     bandPitch_ = ParseSkinInt(Attribute(u"BandWidth"));
     columnWidth_ = ParseSkinInt(Attribute(u"ColumnWidth"));
     peakHeight_ = ParseSkinInt(Attribute(u"PeakHeight"));
-    fallStep_ = h / 20;
+    // At least 1, so that bars of a control lower than 20 pixels still fall.
+    fallStep_ = std::max(1, h / 20);
     topColor_ = ParseColor(Attribute(u"TopColor"));
     middleColor_ = ParseColor(Attribute(u"MiddleColor"));
     bottomColor_ = ParseColor(Attribute(u"BottomColor"));
@@ -84,9 +85,11 @@ void CSpectrum::PaintGradient() {
     HDC dc = nullptr;
     if (FAILED(gradientSurface_->GetDC(&dc))) return;
     const LONG w = gradientSurface_->Width();
-    const LONG half = gradientSurface_->Height() / 2;
+    const LONG h = gradientSurface_->Height();
+    const LONG half = h / 2;
+    // The lower half runs to the very bottom, so at an odd height no row is left unpainted.
     const TRIVERTEX vertices[4] = {Vertex(0, 0, topColor_), Vertex(w, half, middleColor_),
-                                   Vertex(0, half, middleColor_), Vertex(w, 2 * half, bottomColor_)};
+                                   Vertex(0, half, middleColor_), Vertex(w, h, bottomColor_)};
     const GRADIENT_RECT mesh[2] = {{0, 1}, {2, 3}};
     GradientFill(dc, vertices, 4, mesh, 2, GRADIENT_FILL_RECT_V);
     gradientSurface_->ReleaseDC(dc);

@@ -33,7 +33,9 @@ void CToolbar::Draw(DisplaySurface* frame) {
             if (!states_[static_cast<size_t>(i)]) continue;
             const int64_t left = int64_t{rect_.left} + int64_t{i} * buttonWidth_;
             if (left >= rect_.right) break;
-            const RECT at{SaturateToInt(left), rect_.top, SaturateToInt(left + buttonWidth_), rect_.bottom};
+            // A slice straddling the right edge shows only its part inside the toolbar.
+            const int64_t right = std::min<int64_t>(left + buttonWidth_, rect_.right);
+            const RECT at{SaturateToInt(left), rect_.top, SaturateToInt(right), rect_.bottom};
             app_->DrawImage(frame, at, slices_[static_cast<size_t>(i)]);
         }
     }

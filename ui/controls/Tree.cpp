@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -74,30 +73,39 @@ void CTree::SetRootPath(const char16_t* root) {
     rows_.SetCurrentPath(nullptr);
 }
 
-// Pre-order without recursion, so a deep card cannot exhaust the stack. Symbolic links
-// may lead back into a folder already listed (an ancestor: a loop without end; or a
-// folder reached a second way); such a folder is listed once, where it is met first.
+// Pre-order without recursion, so a deep card cannot exhaust the stack. A symbolic link
+// may lead to a folder listed elsewhere too (it is then listed again, under each name), or
+// back into one of its own ancestors: that loop has no end, so such a folder is left out.
+// A link to a large tree (the whole file system) is cut at kMaxRows rows.
 void CTree::AppendSubfolders(const std::u16string& root) {
     bool hadAny = false;
     std::vector<Folder> pending = SubfoldersOf(root, 1, &hadAny);
     if (!hadAny) return;
     rows_.Append({kRootName, root, 0, PathHash(root)});
 
-    std::set<FolderIdentity> listed;
+    // The identities of the folders from the root down to the parent of the next folder:
+    // pre-order visits a folder right after its ancestors' earlier subtrees, so entry d
+    // is always its ancestor at depth d.
+    std::vector<FolderIdentity> ancestors;
     FolderIdentity identity;
-    if (GetFileIdentity(root.c_str(), &identity.first, &identity.second)) listed.insert(identity);
+    const bool rootKnown = GetFileIdentity(root.c_str(), &identity.first, &identity.second);
+    ancestors.push_back(rootKnown ? identity : FolderIdentity{});
 
     std::reverse(pending.begin(), pending.end());
-    while (!pending.empty()) {
+    while (!pending.empty() && rows_.Count() < kMaxRows) {
         Folder folder = std::move(pending.back());
         pending.pop_back();
+        ancestors.resize(static_cast<size_t>(folder.depth));
         // A folder whose identity cannot be read is listed but not entered: without it a
         // loop could not be told.
         const bool known = GetFileIdentity(folder.path.c_str(), &identity.first, &identity.second);
-        if (known && !listed.insert(identity).second) continue;
+        if (known && std::find(ancestors.begin(), ancestors.end(), identity) != ancestors.end()) continue;
 
         std::vector<Folder> children;
-        if (known) children = SubfoldersOf(folder.path, folder.depth + 1, nullptr);
+        if (known) {
+            children = SubfoldersOf(folder.path, folder.depth + 1, nullptr);
+            ancestors.push_back(identity);
+        }
         const uint32_t hash = PathHash(folder.path);
         rows_.Append({std::move(folder.name), std::move(folder.path), folder.depth, hash});
         pending.insert(pending.end(), std::make_move_iterator(children.rbegin()),

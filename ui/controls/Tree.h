@@ -10,6 +10,10 @@
 
 class CTree final : public CControlBase<ITree> {
 public:
+    // Rows at most, the root entry included: a link to the top of the file system still
+    // gives a tree that is built in moments and can be scrolled.
+    static constexpr int kMaxRows = 10000;
+
     explicit CTree(CApplication* application) : CControlBase(application), rows_(application, this) {}
 
     void Load() override;

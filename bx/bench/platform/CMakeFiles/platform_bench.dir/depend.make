@@ -1,0 +1,2 @@
+# Empty dependencies file for platform_bench.
+# This may be replaced when dependencies are built.

@@ -1,0 +1,2 @@
+# Empty dependencies file for player_bench.
+# This may be replaced when dependencies are built.

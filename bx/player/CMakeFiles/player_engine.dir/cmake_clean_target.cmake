@@ -1,0 +1,3 @@
+file(REMOVE_RECURSE
+  "../lib/libplayer_engine.a"
+)

@@ -1,0 +1,3 @@
+file(REMOVE_RECURSE
+  "../../lib/libcontrol_test_support.a"
+)

@@ -1,0 +1,22 @@
+
+# Consider dependencies only in project.
+set(CMAKE_DEPENDS_IN_PROJECT_ONLY OFF)
+
+# The set of languages for which implicit dependencies are needed:
+set(CMAKE_DEPENDS_LANGUAGES
+  )
+
+# The set of dependency files which are needed:
+set(CMAKE_DEPENDS_DEPENDENCY_FILES
+  "/work/main/tests/controls/BatteryTest.cpp" "tests/controls/CMakeFiles/controls_battery_test.dir/BatteryTest.cpp.o" "gcc" "tests/controls/CMakeFiles/controls_battery_test.dir/BatteryTest.cpp.o.d"
+  )
+
+# Targets to which this target links.
+set(CMAKE_TARGET_LINKED_INFO_FILES
+  "/work/main/bx/tests/controls/CMakeFiles/control_test_support.dir/DependInfo.cmake"
+  "/work/main/bx/ui/shell/CMakeFiles/Lattice2.dir/DependInfo.cmake"
+  "/work/main/bx/platform/CMakeFiles/c2platform.dir/DependInfo.cmake"
+  )
+
+# Fortran module output directory.
+set(CMAKE_Fortran_TARGET_MODULE_DIR "")

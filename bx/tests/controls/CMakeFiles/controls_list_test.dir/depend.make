@@ -1,0 +1,2 @@
+# Empty dependencies file for controls_list_test.
+# This may be replaced when dependencies are built.

@@ -1,0 +1,2 @@
+# Empty dependencies file for display_sdl_child.
+# This may be replaced when dependencies are built.

@@ -1,0 +1,22 @@
+
+# Consider dependencies only in project.
+set(CMAKE_DEPENDS_IN_PROJECT_ONLY OFF)
+
+# The set of languages for which implicit dependencies are needed:
+set(CMAKE_DEPENDS_LANGUAGES
+  )
+
+# The set of dependency files which are needed:
+set(CMAKE_DEPENDS_DEPENDENCY_FILES
+  "/work/main/tests/display/DrawTest.cpp" "tests/display/CMakeFiles/display_surface_test.dir/DrawTest.cpp.o" "gcc" "tests/display/CMakeFiles/display_surface_test.dir/DrawTest.cpp.o.d"
+  "/work/main/tests/display/SurfaceTest.cpp" "tests/display/CMakeFiles/display_surface_test.dir/SurfaceTest.cpp.o" "gcc" "tests/display/CMakeFiles/display_surface_test.dir/SurfaceTest.cpp.o.d"
+  "/work/main/tests/display/TextTest.cpp" "tests/display/CMakeFiles/display_surface_test.dir/TextTest.cpp.o" "gcc" "tests/display/CMakeFiles/display_surface_test.dir/TextTest.cpp.o.d"
+  )
+
+# Targets to which this target links.
+set(CMAKE_TARGET_LINKED_INFO_FILES
+  "/work/main/bx/platform/CMakeFiles/c2platform.dir/DependInfo.cmake"
+  )
+
+# Fortran module output directory.
+set(CMAKE_Fortran_TARGET_MODULE_DIR "")

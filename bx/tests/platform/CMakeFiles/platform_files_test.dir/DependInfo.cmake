@@ -1,0 +1,22 @@
+
+# Consider dependencies only in project.
+set(CMAKE_DEPENDS_IN_PROJECT_ONLY OFF)
+
+# The set of languages for which implicit dependencies are needed:
+set(CMAKE_DEPENDS_LANGUAGES
+  )
+
+# The set of dependency files which are needed:
+set(CMAKE_DEPENDS_DEPENDENCY_FILES
+  "/work/main/tests/platform/DynLibTest.cpp" "tests/platform/CMakeFiles/platform_files_test.dir/DynLibTest.cpp.o" "gcc" "tests/platform/CMakeFiles/platform_files_test.dir/DynLibTest.cpp.o.d"
+  "/work/main/tests/platform/FilesTest.cpp" "tests/platform/CMakeFiles/platform_files_test.dir/FilesTest.cpp.o" "gcc" "tests/platform/CMakeFiles/platform_files_test.dir/FilesTest.cpp.o.d"
+  "/work/main/tests/platform/PowerTest.cpp" "tests/platform/CMakeFiles/platform_files_test.dir/PowerTest.cpp.o" "gcc" "tests/platform/CMakeFiles/platform_files_test.dir/PowerTest.cpp.o.d"
+  )
+
+# Targets to which this target links.
+set(CMAKE_TARGET_LINKED_INFO_FILES
+  "/work/main/bx/platform/CMakeFiles/c2platform.dir/DependInfo.cmake"
+  )
+
+# Fortran module output directory.
+set(CMAKE_Fortran_TARGET_MODULE_DIR "")

@@ -1,0 +1,23 @@
+
+# Consider dependencies only in project.
+set(CMAKE_DEPENDS_IN_PROJECT_ONLY OFF)
+
+# The set of languages for which implicit dependencies are needed:
+set(CMAKE_DEPENDS_LANGUAGES
+  )
+
+# The set of dependency files which are needed:
+set(CMAKE_DEPENDS_DEPENDENCY_FILES
+  "/work/main/tests/platform/ChildProcess.cpp" "tests/platform/CMakeFiles/platform_kernel_test.dir/ChildProcess.cpp.o" "gcc" "tests/platform/CMakeFiles/platform_kernel_test.dir/ChildProcess.cpp.o.d"
+  "/work/main/tests/platform/KernelTest.cpp" "tests/platform/CMakeFiles/platform_kernel_test.dir/KernelTest.cpp.o" "gcc" "tests/platform/CMakeFiles/platform_kernel_test.dir/KernelTest.cpp.o.d"
+  "/work/main/tests/platform/KernelWakeTest.cpp" "tests/platform/CMakeFiles/platform_kernel_test.dir/KernelWakeTest.cpp.o" "gcc" "tests/platform/CMakeFiles/platform_kernel_test.dir/KernelWakeTest.cpp.o.d"
+  "/work/main/tests/platform/NamedEventTest.cpp" "tests/platform/CMakeFiles/platform_kernel_test.dir/NamedEventTest.cpp.o" "gcc" "tests/platform/CMakeFiles/platform_kernel_test.dir/NamedEventTest.cpp.o.d"
+  )
+
+# Targets to which this target links.
+set(CMAKE_TARGET_LINKED_INFO_FILES
+  "/work/main/bx/platform/CMakeFiles/c2platform.dir/DependInfo.cmake"
+  )
+
+# Fortran module output directory.
+set(CMAKE_Fortran_TARGET_MODULE_DIR "")

@@ -1,0 +1,22 @@
+
+# Consider dependencies only in project.
+set(CMAKE_DEPENDS_IN_PROJECT_ONLY OFF)
+
+# The set of languages for which implicit dependencies are needed:
+set(CMAKE_DEPENDS_LANGUAGES
+  )
+
+# The set of dependency files which are needed:
+set(CMAKE_DEPENDS_DEPENDENCY_FILES
+  "/work/main/tests/player/PlayerPartsTest.cpp" "tests/player/CMakeFiles/player_parts_test.dir/PlayerPartsTest.cpp.o" "gcc" "tests/player/CMakeFiles/player_parts_test.dir/PlayerPartsTest.cpp.o.d"
+  "/work/main/player/SpectrumWindow.cpp" "tests/player/CMakeFiles/player_parts_test.dir/__/__/player/SpectrumWindow.cpp.o" "gcc" "tests/player/CMakeFiles/player_parts_test.dir/__/__/player/SpectrumWindow.cpp.o.d"
+  "/work/main/player/TimeText.cpp" "tests/player/CMakeFiles/player_parts_test.dir/__/__/player/TimeText.cpp.o" "gcc" "tests/player/CMakeFiles/player_parts_test.dir/__/__/player/TimeText.cpp.o.d"
+  )
+
+# Targets to which this target links.
+set(CMAKE_TARGET_LINKED_INFO_FILES
+  "/work/main/bx/platform/CMakeFiles/c2platform.dir/DependInfo.cmake"
+  )
+
+# Fortran module output directory.
+set(CMAKE_Fortran_TARGET_MODULE_DIR "")

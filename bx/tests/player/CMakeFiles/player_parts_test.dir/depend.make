@@ -1,0 +1,2 @@
+# Empty dependencies file for player_parts_test.
+# This may be replaced when dependencies are built.

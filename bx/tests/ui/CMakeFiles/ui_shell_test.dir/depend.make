@@ -1,0 +1,2 @@
+# Empty dependencies file for ui_shell_test.
+# This may be replaced when dependencies are built.

@@ -1,0 +1,3 @@
+file(REMOVE_RECURSE
+  "../../lib/libui_test_support.a"
+)

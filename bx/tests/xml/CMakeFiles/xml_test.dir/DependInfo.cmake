@@ -1,0 +1,25 @@
+
+# Consider dependencies only in project.
+set(CMAKE_DEPENDS_IN_PROJECT_ONLY OFF)
+
+# The set of languages for which implicit dependencies are needed:
+set(CMAKE_DEPENDS_LANGUAGES
+  )
+
+# The set of dependency files which are needed:
+set(CMAKE_DEPENDS_DEPENDENCY_FILES
+  "/work/main/tests/xml/XmlNavigationTest.cpp" "tests/xml/CMakeFiles/xml_test.dir/XmlNavigationTest.cpp.o" "gcc" "tests/xml/CMakeFiles/xml_test.dir/XmlNavigationTest.cpp.o.d"
+  "/work/main/tests/xml/XmlParserTest.cpp" "tests/xml/CMakeFiles/xml_test.dir/XmlParserTest.cpp.o" "gcc" "tests/xml/CMakeFiles/xml_test.dir/XmlParserTest.cpp.o.d"
+  "/work/main/tests/xml/XmlTablesTest.cpp" "tests/xml/CMakeFiles/xml_test.dir/XmlTablesTest.cpp.o" "gcc" "tests/xml/CMakeFiles/xml_test.dir/XmlTablesTest.cpp.o.d"
+  "/work/main/tests/xml/XmlTestSupport.cpp" "tests/xml/CMakeFiles/xml_test.dir/XmlTestSupport.cpp.o" "gcc" "tests/xml/CMakeFiles/xml_test.dir/XmlTestSupport.cpp.o.d"
+  "/work/main/tests/xml/XmlTextFileTest.cpp" "tests/xml/CMakeFiles/xml_test.dir/XmlTextFileTest.cpp.o" "gcc" "tests/xml/CMakeFiles/xml_test.dir/XmlTextFileTest.cpp.o.d"
+  )
+
+# Targets to which this target links.
+set(CMAKE_TARGET_LINKED_INFO_FILES
+  "/work/main/bx/ui/xml/CMakeFiles/ui_xml.dir/DependInfo.cmake"
+  "/work/main/bx/platform/CMakeFiles/c2platform.dir/DependInfo.cmake"
+  )
+
+# Fortran module output directory.
+set(CMAKE_Fortran_TARGET_MODULE_DIR "")
