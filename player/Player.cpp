@@ -35,7 +35,7 @@ const char16_t* StatusText(EngineState state) {
 }
 
 std::string SkinFileName() {
-    return HostPathOf(JoinPath(FolderOf(ModulePath()), kSkinFile));
+    return HostPathOf(JoinPath(SkinFolderPath(), kSkinFile));
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ CPlayer::~CPlayer() {
 
 bool CPlayer::BindControls(std::string* problem) {
     if (!application_->LoadSkin(kSkinFile)) {
-        *problem = SkinLoadProblem(JoinPath(FolderOf(ModulePath()), kSkinFile));
+        *problem = SkinLoadProblem(JoinPath(SkinFolderPath(), kSkinFile));
         return false;
     }
     engine_ = std::make_unique<CPlaybackEngine>(application_->GetWindow());

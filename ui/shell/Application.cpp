@@ -85,7 +85,7 @@ BOOL CApplication::LoadSkin(const char16_t* fileName) {
 }
 
 bool CApplication::ReadSkinHeader(const char16_t* fileName) {
-    const std::u16string path = JoinPath(FolderOf(ModulePath()), fileName);
+    const std::u16string path = JoinPath(SkinFolderPath(), fileName);
     if (!document_.LoadFile(path.c_str())) return false;
     if (!document_.FindElement(u"LatticeUI")) return false;
     document_.EnterElement();
