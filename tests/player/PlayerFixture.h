@@ -18,6 +18,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Reads the skin of that folder (skin.xml and its pictures) for the helpers below.
+    bool UseSkin(const std::string& folder);
+
     // Centre of a control.
     int CX(const std::string& name) const;
     int CY(const std::string& name) const;
