@@ -17,15 +17,21 @@ TEST_F(MusicFolder, WithoutACardTheTreeShowsTheUsersMusic) {
     // which folder the tree's root stood for.
     struct Case {
         const char* what;
-        const char* userDirs;  // the user-dirs.dirs text; null: no such file
-        bool configInHome;     // XDG_CONFIG_HOME unset (~/.config), else a folder outside home
+        const char* userDirs;              // the user-dirs.dirs text; null: no such file
+        bool configInHome;                 // XDG_CONFIG_HOME unset (~/.config), else a folder outside home
         std::vector<std::string> folders;  // made below home, each with A/tone.mp3
         std::string expected;              // below home; empty: home itself
     } cases[] = {
-        {"XDG_MUSIC_DIR under $HOME", "XDG_MUSIC_DIR=\"$HOME/Tunes\"\n", true, {"Tunes", "Music", ""}, "Tunes"},
+        {"XDG_MUSIC_DIR under $HOME",
+         "XDG_MUSIC_DIR=\"$HOME/Tunes\"\n",
+         true,
+         {"Tunes", "Music", ""},
+         "Tunes"},
         {"XDG_MUSIC_DIR absolute, in XDG_CONFIG_HOME",
          "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_MUSIC_DIR=\"@HOME@/Lieder\"\n",
-         false, {"Lieder", "Music", ""}, "Lieder"},
+         false,
+         {"Lieder", "Music", ""},
+         "Lieder"},
         {"XDG_MUSIC_DIR missing: ~/Music", "XDG_MUSIC_DIR=\"$HOME/Gone\"\n", false, {"Music", ""}, "Music"},
         {"no music folder: home", nullptr, false, {""}, ""},
     };
@@ -34,7 +40,8 @@ TEST_F(MusicFolder, WithoutACardTheTreeShowsTheUsersMusic) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string base = Out("case" + std::to_string(++n));
-        const std::string home = base + "/home", config = c.configInHome ? home + "/.config" : base + "/config";
+        const std::string home = base + "/home",
+                          config = c.configInHome ? home + "/.config" : base + "/config";
         fs::create_directories(config);
         double expectedHz = 0;
         for (size_t i = 0; i < c.folders.size(); ++i) {
@@ -56,8 +63,10 @@ TEST_F(MusicFolder, WithoutACardTheTreeShowsTheUsersMusic) {
         o.program = program + "/Cadenza2";
         o.wav = base + "/played.wav";
         o.extraEnv["HOME"] = home;
-        if (!c.configInHome) o.extraEnv["XDG_CONFIG_HOME"] = config;
-        else o.extraEnv["XDG_CONFIG_HOME"] = "";
+        if (!c.configInHome)
+            o.extraEnv["XDG_CONFIG_HOME"] = config;
+        else
+            o.extraEnv["XDG_CONFIG_HOME"] = "";
         const RunResult run = RunPlayer(o);
         ASSERT_FALSE(run.timedOut);
         EXPECT_EQ(run.exitStatus, 0) << run.stderrText;

@@ -39,11 +39,12 @@ bool NearKey(uint16_t p) {
 class Skins : public PlayerTest {};
 
 TEST_F(Skins, EveryShippedSkinHasItsControlsInsideTheWindowAndApart) {
-    static const char* kBound[] = {"Minimize", "Exit",  "DigitalLed", "Stereo", "Status",    "Progress",
-                                   "Info",     "Prev",  "Play",       "Pause",  "Stop",      "Next",
-                                   "Mute",     "Volume", "Directory", "File",   "PlayMode", "FreqSpec"};
+    static const char* kBound[] = {"Minimize", "Exit",   "DigitalLed", "Stereo", "Status",   "Progress",
+                                   "Info",     "Prev",   "Play",       "Pause",  "Stop",     "Next",
+                                   "Mute",     "Volume", "Directory",  "File",   "PlayMode", "FreqSpec"};
     const std::vector<std::string> folders = ShippedSkins();
-    ASSERT_GE(folders.size(), 3u) << "the 320x240 and 800x480 skins are missing from " << BinDir() << "/skins";
+    ASSERT_GE(folders.size(), 3u) << "the 320x240 and 800x480 skins are missing from " << BinDir()
+                                  << "/skins";
     for (const std::string& folder : folders) {
         SCOPED_TRACE(folder);
         ASSERT_TRUE(UseSkin(folder));
@@ -90,16 +91,17 @@ TEST_F(Skins, EveryShippedSkinHasItsControlsInsideTheWindowAndApart) {
 TEST_F(Skins, ThePlayerPlaysOnEveryShippedSkinWithoutShowingTheKey) {
     const std::string card = Out("card");
     fs::create_directories(card + "/A");
-    MakeTone(card + "/A/tone.mp3", 700, 20, 2, {{"title", "晨曦 Morning"}, {"artist", "歌手 Singer"}, {"album", "专辑"}});
+    MakeTone(card + "/A/tone.mp3", 700, 20, 2,
+             {{"title", "晨曦 Morning"}, {"artist", "歌手 Singer"}, {"album", "专辑"}});
     int n = 0;
     for (const std::string& folder : ShippedSkins()) {
         SCOPED_TRACE(folder);
         ASSERT_TRUE(UseSkin(folder));
         const std::string shot = "skin" + std::to_string(++n) + ".png";
         const std::string wav = "skin" + std::to_string(n) + ".wav";
-        RunOptions o = Options(card, Wait(700) + Tap(CX("Directory"), RowY("Directory", 1)) + Wait(400) +
-                                         DblTap(CX("File"), RowY("File", 0)) + Wait(2500) + Shot(shot) +
-                                         "quit\n");
+        RunOptions o =
+            Options(card, Wait(700) + Tap(CX("Directory"), RowY("Directory", 1)) + Wait(400) +
+                              DblTap(CX("File"), RowY("File", 0)) + Wait(2500) + Shot(shot) + "quit\n");
         o.wav = Out(wav);
         if (folder != BinDir()) o.extraEnv["CADENZA2_SKIN"] = folder;
         const RunResult run = RunPlayer(o);
@@ -120,8 +122,9 @@ TEST_F(Skins, ThePlayerPlaysOnEveryShippedSkinWithoutShowingTheKey) {
         EXPECT_EQ(key, 0) << "pixels of the transparent key on the screen";
         EXPECT_EQ(pink, 0) << "pixels blended with the key on the screen";
         // All five lines of the Info label fit, Chinese and Latin alike.
-        EXPECT_EQ(LabelTextMismatch(screen, "Info",
-                                    u"tone\r\n标题: 晨曦 Morning\r\n歌手: 歌手 Singer\r\n专辑: 专辑\r\n时长: 00:20"),
+        EXPECT_EQ(LabelTextMismatch(
+                      screen, "Info",
+                      u"tone\r\n标题: 晨曦 Morning\r\n歌手: 歌手 Singer\r\n专辑: 专辑\r\n时长: 00:20"),
                   0);
     }
 }
