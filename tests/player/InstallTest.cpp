@@ -53,18 +53,12 @@ protected:
         struct stat st;
         ASSERT_EQ(lstat(command.c_str(), &st), 0) << command;
         EXPECT_TRUE(S_ISLNK(st.st_mode)) << command << " is not a link";
-        RunOptions o = Options("", Wait(700) + Tap(CX("Directory"), RowY("Directory", 1)) + Wait(400) +
-                                       DblTap(CX("File"), RowY("File", 0)) + Wait(1500) + "quit\n");
+        RunOptions o = Options("", PlayFirstFile(1500) + "quit\n");
         o.program = command;
         o.wav = Out(tag + ".wav");
         o.extraEnv["HOME"] = home_;
         o.extraEnv["XDG_CONFIG_HOME"] = "";
-        const RunResult run = RunPlayer(o);
-        ASSERT_FALSE(run.timedOut);
-        EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
-        EXPECT_EQ(run.stderrText, "");
-        Wav wav;
-        ASSERT_TRUE(ReadWav(o.wav, &wav));
+        const Wav wav = Played(o);
         EXPECT_GT(ToneAmplitude(wav, 0, wav.Frames(), 600), 1000) << "the music folder's track did not play";
     }
 

@@ -58,21 +58,12 @@ TEST_F(MusicFolder, WithoutACardTheTreeShowsTheUsersMusic) {
         }
         const std::string program = CopyProgram(base + "/prog");
         fs::copy_file(BinDir() + "/skin.xml", program + "/skin.xml");
-        RunOptions o = Options("", Wait(700) + Tap(CX("Directory"), RowY("Directory", 1)) + Wait(400) +
-                                       DblTap(CX("File"), RowY("File", 0)) + Wait(1500) + "quit\n");
+        RunOptions o = Options("", PlayFirstFile(1500) + "quit\n");
         o.program = program + "/Cadenza2";
         o.wav = base + "/played.wav";
         o.extraEnv["HOME"] = home;
-        if (!c.configInHome)
-            o.extraEnv["XDG_CONFIG_HOME"] = config;
-        else
-            o.extraEnv["XDG_CONFIG_HOME"] = "";
-        const RunResult run = RunPlayer(o);
-        ASSERT_FALSE(run.timedOut);
-        EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
-        EXPECT_EQ(run.stderrText, "");
-        Wav wav;
-        ASSERT_TRUE(ReadWav(o.wav, &wav));
+        o.extraEnv["XDG_CONFIG_HOME"] = c.configInHome ? "" : config;  // empty: ~/.config
+        const Wav wav = Played(o);
         for (double hz : tones) {
             const double level = ToneAmplitude(wav, 0, wav.Frames(), hz);
             if (hz == expectedHz)

@@ -75,6 +75,16 @@ Image PlayerTest::Screen(const std::string& name) const {
     return image;
 }
 
+Wav PlayerTest::Played(const RunOptions& options) const {
+    Wav wav;
+    const RunResult run = RunPlayer(options);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
+    EXPECT_EQ(run.stderrText, "");
+    EXPECT_TRUE(ReadWav(options.wav, &wav)) << "no WAV at " << options.wav;
+    return wav;
+}
+
 RunOptions PlayerTest::Options(const std::string& card, const std::string& script, int speed) const {
     RunOptions o;
     o.card = card;

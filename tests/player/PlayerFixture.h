@@ -43,6 +43,15 @@ protected:
     std::string TapControl(const std::string& name) const { return Tap(CX(name), CY(name)); }
     std::string Out(const std::string& name) const { return dir_ + "/" + name; }
 
+    // Script lines that open the first folder below the tree's root and play its first file,
+    // then let it play for ms.
+    std::string PlayFirstFile(int ms) const {
+        return Wait(700) + Tap(CX("Directory"), RowY("Directory", 1)) + Wait(400) +
+               DblTap(CX("File"), RowY("File", 0)) + Wait(ms);
+    }
+    // Runs the player, which must end by itself without a word on stderr; what it played.
+    Wav Played(const RunOptions& options) const;
+
     // A screenshot taken by the script.
     Image Screen(const std::string& name) const;
     RunOptions Options(const std::string& card, const std::string& script, int speed = 1) const;

@@ -99,16 +99,10 @@ TEST_F(Skins, ThePlayerPlaysOnEveryShippedSkinWithoutShowingTheKey) {
         ASSERT_TRUE(UseSkin(folder));
         const std::string shot = "skin" + std::to_string(++n) + ".png";
         const std::string wav = "skin" + std::to_string(n) + ".wav";
-        RunOptions o =
-            Options(card, Wait(700) + Tap(CX("Directory"), RowY("Directory", 1)) + Wait(400) +
-                              DblTap(CX("File"), RowY("File", 0)) + Wait(2500) + Shot(shot) + "quit\n");
+        RunOptions o = Options(card, PlayFirstFile(2500) + Shot(shot) + "quit\n");
         o.wav = Out(wav);
         if (folder != BinDir()) o.extraEnv["CADENZA2_SKIN"] = folder;
-        const RunResult run = RunPlayer(o);
-        ASSERT_FALSE(run.timedOut);
-        EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
-        Wav played;
-        ASSERT_TRUE(ReadWav(Out(wav), &played));
+        const Wav played = Played(o);
         EXPECT_GT(ToneAmplitude(played, 0, played.Frames(), 700), 1000) << "the track did not play";
 
         const Image screen = Screen(shot);
