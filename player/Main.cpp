@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/files/Paths.h"
 #include "platform/window/Window.h"
 #include "player/Player.h"
 
@@ -12,6 +13,9 @@ int main() {
         if (player.IsCreated()) {
             std::string problem;
             if (player.BindControls(&problem)) {
+                // An empty tree would not tell the user why it is empty.
+                if (const std::string card = CardFolderProblem(); !card.empty())
+                    std::fprintf(stderr, "Cadenza2: %s\n", card.c_str());
                 player.Run();
             } else {
                 // Without its controls the player would only show a dead window.

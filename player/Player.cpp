@@ -34,7 +34,7 @@ const char16_t* StatusText(EngineState state) {
 }
 
 std::string SkinFileName() {
-    return HostPathOf(JoinPath(FolderOf(ModulePath()), kSkinFile));
+    return HostPathOf(JoinPath(SkinFolderPath(), kSkinFile));
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include "platform/files/Paths.h"
 
+#include <dirent.h>
 #include <limits.h>
+#include <pwd.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <fstream>
 
 #include "platform/text/Text.h"
 
@@ -42,6 +47,62 @@ std::string TidyHostFolder(const std::string& folder) {
     }
     while (result.size() > 1 && result.back() == '/') result.pop_back();
     return result;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string HomeFolder() {
+    const char* home = getenv("HOME");
+    if (home && *home) return home;
+    const passwd* entry = getpwuid(getuid());
+    return entry && entry->pw_dir ? entry->pw_dir : "/";
+}
+
+// XDG_MUSIC_DIR of a user-dirs.dirs file: a line XDG_MUSIC_DIR="$HOME/Music" or
+// XDG_MUSIC_DIR="/absolute/path", with backslash escapes inside the quotes. Empty when the
+// file has no such line.
+std::string MusicDirFromUserDirs(const std::string& file, const std::string& home) {
+    std::ifstream in(file);
+    std::string line, found;
+    while (std::getline(in, line)) {
+        size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line.compare(start, 14, "XDG_MUSIC_DIR=") != 0) continue;
+        size_t open = start + 14;
+        if (open >= line.size() || line[open] != '"') continue;
+        std::string value;
+        bool closed = false;
+        for (size_t i = open + 1; i < line.size(); ++i) {
+            if (line[i] == '\\' && i + 1 < line.size()) {
+                value.push_back(line[++i]);
+            } else if (line[i] == '"') {
+                closed = true;
+                break;
+            } else {
+                value.push_back(line[i]);
+            }
+        }
+        if (!closed) continue;
+        if (value.compare(0, 5, "$HOME") == 0 && (value.size() == 5 || value[5] == '/')) {
+            found = home + value.substr(5);
+        } else if (!value.empty() && value[0] == '/') {
+            found = value;
+        }  // anything else is not a path the format allows
+    }
+    return found;  // the last definition holds, as when the shell reads the file
+}
+
+// The user's music folder: XDG_MUSIC_DIR, else ~/Music, else the home folder.
+std::string UserMusicFolder() {
+    const std::string home = HomeFolder();
+    const char* config = getenv("XDG_CONFIG_HOME");
+    const std::string configDir = config && config[0] == '/' ? std::string(config) : home + "/.config";
+    const std::string xdg = MusicDirFromUserDirs(configDir + "/user-dirs.dirs", home);
+    if (IsFolder(xdg)) return xdg;
+    if (IsFolder(home + "/Music")) return home + "/Music";
+    return home;
 }
 
 bool IsCardComponent(std::u16string_view path) {
@@ -98,7 +159,35 @@ const std::string& CardFolder() {
     static const std::string folder = [] {
         const char* configured = getenv("CADENZA2_CARD");
         if (configured && *configured) return TidyHostFolder(configured);
-        return TidyHostFolder(HostFolderOf(HostProgramPath()) + "/SDMMC");
+        // The built program has its demo card beside it; an installed one shows the user's music.
+        const std::string beside = HostFolderOf(HostProgramPath()) + "/SDMMC";
+        if (IsFolder(beside)) return TidyHostFolder(beside);
+        return TidyHostFolder(UserMusicFolder());
+    }();
+    return folder;
+}
+
+std::string CardFolderProblem() {
+    const std::string& folder = CardFolder();
+    DIR* dir = opendir(folder.c_str());
+    if (dir) {
+        closedir(dir);
+        return {};
+    }
+    const int error = errno;
+    const char* what = error == ENOENT    ? "does not exist"
+                       : error == ENOTDIR ? "is not a folder"
+                                          : "cannot be read";
+    std::string line = "the music folder " + folder + " " + what;
+    if (error != ENOENT && error != ENOTDIR) line += std::string(" (") + std::strerror(error) + ")";
+    return line + "; set CADENZA2_CARD to a folder of music";
+}
+
+const std::u16string& SkinFolderPath() {
+    static const std::u16string folder = [] {
+        const char* configured = getenv("CADENZA2_SKIN");
+        if (configured && *configured) return SystemPathOf(TidyHostFolder(configured));
+        return FolderOf(ModulePath());
     }();
     return folder;
 }

@@ -6,17 +6,22 @@
 namespace e2e {
 
 void PlayerTest::SetUp() {
-    ASSERT_TRUE(skin_.Load(BinDir())) << "the default skin is not in " << BinDir();
+    ASSERT_TRUE(UseSkin(BinDir())) << "the default skin is not in " << BinDir();
     ASSERT_TRUE(FileExists(BinDir() + "/Cadenza2"));
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::string tag;
     for (char c : name) tag += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     dir_ = MakeTempDir(tag);
+}
+
+bool PlayerTest::UseSkin(const std::string& folder) {
+    skin_ = Skin();
+    if (!skin_.Load(folder)) return false;
     int lineHeight = 0;
     TextMask(u"\u963F", skin_.Attr("File", "Font"), std::atoi(skin_.Attr("File", "FontSize").c_str()), 8, 8,
              &lineHeight);
-    ASSERT_GT(lineHeight, 0);
     rowPitch_ = lineHeight + 2 + 2;
+    return lineHeight > 0;
 }
 
 void PlayerTest::TearDown() {
@@ -68,6 +73,16 @@ Image PlayerTest::Screen(const std::string& name) const {
     EXPECT_TRUE(LoadPng(Out(name), &image)) << "no screenshot " << Out(name);
     if (image.px.empty()) image = skin_.Background();
     return image;
+}
+
+Wav PlayerTest::Played(const RunOptions& options) const {
+    Wav wav;
+    const RunResult run = RunPlayer(options);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
+    EXPECT_EQ(run.stderrText, "");
+    EXPECT_TRUE(ReadWav(options.wav, &wav)) << "no WAV at " << options.wav;
+    return wav;
 }
 
 RunOptions PlayerTest::Options(const std::string& card, const std::string& script, int speed) const {

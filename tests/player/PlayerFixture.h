@@ -18,6 +18,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Reads the skin of that folder (skin.xml and its pictures) for the helpers below.
+    bool UseSkin(const std::string& folder);
+
     // Centre of a control.
     int CX(const std::string& name) const;
     int CY(const std::string& name) const;
@@ -39,6 +42,15 @@ protected:
     std::string Shot(const std::string& name) const { return "shot " + Out(name) + "\n"; }
     std::string TapControl(const std::string& name) const { return Tap(CX(name), CY(name)); }
     std::string Out(const std::string& name) const { return dir_ + "/" + name; }
+
+    // Script lines that open the first folder below the tree's root and play its first file,
+    // then let it play for ms.
+    std::string PlayFirstFile(int ms) const {
+        return Wait(700) + Tap(CX("Directory"), RowY("Directory", 1)) + Wait(400) +
+               DblTap(CX("File"), RowY("File", 0)) + Wait(ms);
+    }
+    // Runs the player, which must end by itself without a word on stderr; what it played.
+    Wav Played(const RunOptions& options) const;
 
     // A screenshot taken by the script.
     Image Screen(const std::string& name) const;

@@ -75,18 +75,6 @@ TEST_F(StartUp, ExitEndsTheProgramWhilePlaying) {
     EXPECT_GT(ToneAmplitude(wav, 0, wav.Frames(), 500), 1000) << "the track did not play before Exit";
 }
 
-// A copy of the program in a folder of its own, so that it finds another skin.xml.
-std::string CopyProgram(const std::string& to) {
-    fs::create_directories(to);
-    for (const auto& entry : fs::directory_iterator(BinDir())) {
-        const std::string name = entry.path().filename();
-        if (name == "Cadenza2" || (name.rfind("lib", 0) == 0 && name.find(".so") != std::string::npos) ||
-            (name.size() > 4 && name.substr(name.size() - 4) == ".png"))
-            fs::copy_file(entry.path(), to + "/" + name, fs::copy_options::overwrite_existing);
-    }
-    return to;
-}
-
 TEST_F(StartUp, UnusableSkinEndsWithOneLineNamingTheSkin) {
     std::ifstream in(BinDir() + "/skin.xml");
     std::stringstream text;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -47,6 +48,18 @@ void WriteText(const std::string& path, const std::string& text) {
 bool FileExists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
+}
+
+std::string CopyProgram(const std::string& to) {
+    namespace fs = std::filesystem;
+    fs::create_directories(to);
+    for (const auto& entry : fs::directory_iterator(BinDir())) {
+        const std::string name = entry.path().filename();
+        if (name == "Cadenza2" || (name.rfind("lib", 0) == 0 && name.find(".so") != std::string::npos) ||
+            (name.size() > 4 && name.substr(name.size() - 4) == ".png"))
+            fs::copy_file(entry.path(), to + "/" + name, fs::copy_options::overwrite_existing);
+    }
+    return to;
 }
 
 namespace {
@@ -132,6 +145,8 @@ int StartPlayer(const RunOptions& o, const std::string& tag) {
     for (char** e = environ; *e; ++e) {
         std::string entry(*e);
         if (entry.rfind("CADENZA2_", 0) == 0) continue;
+        // extraEnv replaces what the test's own environment has (HOME, XDG_CONFIG_HOME).
+        if (o.extraEnv.count(entry.substr(0, entry.find('='))) != 0) continue;
         env.push_back(entry);
     }
     env.push_back("CADENZA2_VIDEO=headless");

@@ -22,6 +22,10 @@ void MakeTone(const std::string& path, double hz, double seconds, int channels =
               const std::map<std::string, std::string>& tags = {});
 void MakeSteppedTone(const std::string& path, const std::vector<double>& freqs, int channels = 2);
 
+// A copy of the program (with its libraries and the default skin's pictures, without
+// skin.xml and without a card) in a folder of its own; returns the folder.
+std::string CopyProgram(const std::string& to);
+
 struct RunOptions {
     std::string card;       // CADENZA2_CARD
     std::string script;     // the input script's text

@@ -55,6 +55,11 @@ bool Skin::Load(const std::string& binDir) {
              ++a)
             attrs[(*a)[1]] = (*a)[2];
     }
+    std::smatch size;
+    if (std::regex_search(xml, size, std::regex(R"re(<Application\s+Width="(\d+)"\s+Height="(\d+)")re"))) {
+        width = std::atoi(std::string(size[1]).c_str());
+        height = std::atoi(std::string(size[2]).c_str());
+    }
     const std::regex image(R"re(<Image\s+Index="(\d+)"\s+Filename="([^"]+)")re");
     for (auto it = std::sregex_iterator(xml.begin(), xml.end(), image); it != std::sregex_iterator(); ++it) {
         Image picture;
@@ -62,6 +67,12 @@ bool Skin::Load(const std::string& binDir) {
         pictures_[std::atoi(std::string((*it)[1]).c_str())] = std::move(picture);
     }
     return !controls_.empty() && pictures_.count(0) == 1;
+}
+
+std::vector<std::string> Skin::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, attributes] : controls_) names.push_back(name);
+    return names;
 }
 
 std::string Skin::Attr(const std::string& name, const std::string& attribute) const {

@@ -32,6 +32,9 @@ constexpr uint16_t kKey = 0xF81F;  // the transparent colour #FF00FF
 class Skin {
 public:
     bool Load(const std::string& binDir);
+    // Every named control, and the window's size ("Width" and "Height" of "Application").
+    std::vector<std::string> Names() const;
+    int width = 0, height = 0;
     Rect RectOf(const std::string& name) const;
     Ref RefOf(const std::string& name, const std::string& attribute) const;
     std::string Attr(const std::string& name, const std::string& attribute) const;

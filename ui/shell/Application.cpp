@@ -85,7 +85,7 @@ void CApplication::SetWindowValues(const RECT& rect, const ImageRef& backgroundR
 
 BOOL CApplication::LoadSkin(const char16_t* fileName) {
     loadProblem_.clear();
-    const std::u16string path = JoinPath(FolderOf(ModulePath()), fileName ? fileName : u"");
+    const std::u16string path = JoinPath(SkinFolderPath(), fileName ? fileName : u"");
     const std::u16string name = Utf8ToUtf16(HostPathOf(path));
     if (!ReadSkinHeader(path, name)) return FALSE;
     CreateMainWindow();

@@ -111,7 +111,7 @@ uint16_t Rgb565(const png_byte* rgb) {
 
 void CSkinImage::LoadFromElement() {
     CXmlDocument& document = app_->Document();
-    const std::u16string path = JoinPath(FolderOf(ModulePath()), document.GetAttribute(u"Filename"));
+    const std::u16string path = JoinPath(SkinFolderPath(), document.GetAttribute(u"Filename"));
     transparentColor_ = ParseColor(document.GetAttribute(u"TransparentColor"));
     std::string why;
     if (!LoadPng(path, &why))
