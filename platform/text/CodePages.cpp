@@ -1,6 +1,7 @@
 // Code-page conversions: UTF-8 directly, every other code page through iconv.
 #include <iconv.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -113,7 +114,8 @@ bool DecodeWithIconv(UINT codePage, const char* src, size_t length, bool strict,
         out += 2;
         outLeft -= 2;
         // EILSEQ: skip the bad byte and go on; EINVAL: the text ends inside a character.
-        size_t skip = errno == EILSEQ ? 1 : inLeft;
+        // glibc's CP949 reports EILSEQ for a bad pair at the end after taking all of it.
+        size_t skip = errno == EILSEQ ? std::min<size_t>(1, inLeft) : inLeft;
         in += skip;
         inLeft -= skip;
     }

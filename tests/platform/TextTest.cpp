@@ -161,6 +161,10 @@ TEST(CodePages, BadInputIsReplacedOrRefused) {
                                   4, wide, 8),
               4);
     EXPECT_EQ(std::u16string(wide, 4), u"a\uFFFDb\uFFFD");
+    // The host's CP949 takes a bad pair at the end whole and still reports it: one
+    // replacement, and nothing read past the text.
+    ASSERT_EQ(MultiByteToWideChar(949, 0, "\n\xA2\xE8", 3, wide, 8), 2);
+    EXPECT_EQ(std::u16string(wide, 2), u"\n\uFFFD");
     EXPECT_EQ(MultiByteToWideChar(936, MB_ERR_INVALID_CHARS, "a\xFF", 2, wide, 8), 0);
     EXPECT_EQ(GetLastError(), ERROR_NO_UNICODE_TRANSLATION);
     EXPECT_EQ(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, "\xC0\x80", 2, wide, 8), 0);
