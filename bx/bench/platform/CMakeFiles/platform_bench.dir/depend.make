@@ -1,2 +1,0 @@
-# Empty dependencies file for platform_bench.
-# This may be replaced when dependencies are built.

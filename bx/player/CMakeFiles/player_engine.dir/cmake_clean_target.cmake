@@ -1,3 +1,0 @@
-file(REMOVE_RECURSE
-  "../lib/libplayer_engine.a"
-)

@@ -1,3 +1,0 @@
-file(REMOVE_RECURSE
-  "../../lib/libcontrol_test_support.a"
-)

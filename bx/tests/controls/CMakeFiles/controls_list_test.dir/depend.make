@@ -1,2 +1,0 @@
-# Empty dependencies file for controls_list_test.
-# This may be replaced when dependencies are built.

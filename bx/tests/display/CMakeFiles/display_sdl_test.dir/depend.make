@@ -1,2 +1,0 @@
-# Empty dependencies file for display_sdl_test.
-# This may be replaced when dependencies are built.

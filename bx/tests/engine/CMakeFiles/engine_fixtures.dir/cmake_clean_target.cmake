@@ -1,3 +1,0 @@
-file(REMOVE_RECURSE
-  "../../lib/libengine_fixtures.a"
-)

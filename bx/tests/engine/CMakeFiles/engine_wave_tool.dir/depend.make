@@ -1,2 +1,0 @@
-# Empty dependencies file for engine_wave_tool.
-# This may be replaced when dependencies are built.

@@ -1,2 +1,0 @@
-# Empty dependencies file for plugin_stand_in_avformat.
-# This may be replaced when dependencies are built.
