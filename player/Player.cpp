@@ -15,7 +15,6 @@ namespace {
 constexpr const char16_t* kShowEventName = u"Cadenza2_ShowEvent";
 constexpr const char16_t* kSkinFile = u"skin.xml";
 constexpr const char16_t* kCardRoot = u"\\SDMMC";
-constexpr int kPlayModes = 5;
 // The FFT has 128 bins; bands beyond them stay empty.
 constexpr int32_t kMaxBands = 128;
 
@@ -52,7 +51,6 @@ CPlayer::CPlayer(HINSTANCE instance) : fft_(InitFFT()) {
     if (!application_) return;  // another copy runs and has been asked to show itself
     created_ = true;
     application_->SetEventHandler(this, &CPlayer::OnUserMessage);
-    playMode_ = 2;
 }
 
 CPlayer::~CPlayer() {
@@ -115,7 +113,6 @@ bool CPlayer::LookUpControls(std::string* problem) {
     ok &= Find(app, u"Pause", "Button", &pause_, problem);
     ok &= Find(app, u"Stop", "Button", &stop_, problem);
     ok &= Find(app, u"Next", "Button", &next_, problem);
-    mute_ = app->FindControl(u"Mute");  // any control, or none: the player never uses it
     ok &= Find(app, u"Volume", "HSlider", &volume_, problem);
     ok &= Find(app, u"Directory", "Tree", &directory_, problem);
     ok &= Find(app, u"File", "List", &file_, problem);
@@ -149,8 +146,8 @@ void CPlayer::RegisterHandlers() {
     volume_->SetRange(0, kVolumeSteps);
     volume_->SetPos(kVolumeSteps);
     playModeBar_->SetButtonHandler(&Handler<&CPlayer::OnPlayMode>);
-    for (int i = 0; i < kPlayModes; ++i) playModeBar_->SetButtonState(i, 0);
-    playModeBar_->SetButtonState(playMode_, 1);
+    for (int i = 0; i < kPlayModeCount; ++i) playModeBar_->SetButtonState(i, 0);
+    playModeBar_->SetButtonState(static_cast<int>(playMode_), 1);
 }
 
 // ------------------------------------------------------------------ engine messages
@@ -161,7 +158,8 @@ int32_t CPlayer::OnUserMessage(void* host, UINT message, WPARAM wParam, LPARAM l
     if (message == WM_PLAYER_POSITION) {
         player->OnPosition(static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam));
     } else if (message == WM_PLAYER_END) {
-        player->OnTrackEnd();
+        // A run that a command ended since the message was posted is not followed.
+        if (player->engine_->EndsCurrentRun(wParam)) player->OnTrackEnd();
     }
     return 1;
 }
@@ -169,6 +167,7 @@ int32_t CPlayer::OnUserMessage(void* host, UINT message, WPARAM wParam, LPARAM l
 void CPlayer::OnPosition(uint32_t seconds, uint32_t length) {
     progress_->SetRange(0, static_cast<int>(length));
     progress_->SetPos(static_cast<int>(seconds));
+    progressShown_ = static_cast<int>(seconds);
     digitalLed_->SetText(MinutesSecondsText(seconds).c_str());
 }
 
@@ -187,15 +186,19 @@ void CPlayer::OnExit() {
 
 // ------------------------------------------------------------------ transport
 
-void CPlayer::PlayFile(std::u16string path) {
+bool CPlayer::PlayFile(std::u16string path) {
     CPlaybackEngine& engine = *engine_;
     if (engine.State() != EngineState::Closed) {
-        engine.SendCommand(CmdStop);
-        engine.SendCommand(CmdClose);
+        engine.SendCommand(EngineCommand::Stop);
+        engine.SendCommand(EngineCommand::Close);
     }
     engine.SetRequestPath(path);
-    engine.SendCommand(CmdOpen);
-    if (!engine.Succeeded()) return;
+    engine.SendCommand(EngineCommand::Open);
+    if (!engine.Succeeded()) {
+        // The previous file is closed now: the screen must not go on showing it.
+        ShowNothingOpen();
+        return false;
+    }
 
     ICodec* codec = engine.SelectedCodec();
     directory_->SetCurrentPath(FolderOf(path).c_str());
@@ -206,37 +209,55 @@ void CPlayer::PlayFile(std::u16string path) {
     stereo_->SetText(codec->GetFormat()->nChannels == 1 ? u"单声道" : u"立体声");
     RefreshStatus();
     OnPlay();
+    return true;
 }
 
+// The look of a player with no file open, as at start, but with the status said.
+void CPlayer::ShowNothingOpen() {
+    info_->SetText(u"");
+    stereo_->SetText(u"");
+    digitalLed_->SetText(u"");
+    progress_->SetPos(0);
+    progressShown_ = 0;
+    RefreshStatus();
+}
+
+// Nothing plays: no folder and no file is marked as the one playing.
+void CPlayer::ClearMarks() {
+    directory_->SetCurrentPath(u"");
+    file_->SetCurrentPath(u"");
+}
+
+// The status, the spectrum and the Play/Pause pair, all from the engine's own state.
 void CPlayer::RefreshStatus() {
     const EngineState state = engine_->State();
-    freqSpec_->SetFrozen(state != EngineState::Playing ? 1 : 0);
+    const bool playing = state == EngineState::Playing;
+    freqSpec_->SetFrozen(playing ? 0 : 1);
     status_->SetText(StatusText(state));
+    seekPreview_ = false;
+    play_->SetVisible(playing ? 0 : 1);
+    pause_->SetVisible(playing ? 1 : 0);
 }
 
 void CPlayer::OnPlay() {
-    engine_->SendCommand(CmdPlay);
-    play_->SetVisible(0);
-    pause_->SetVisible(1);
+    engine_->SendCommand(EngineCommand::Play);
     RefreshStatus();
 }
 
 void CPlayer::OnPause() {
-    engine_->SendCommand(CmdPause);
-    pause_->SetVisible(0);
-    play_->SetVisible(1);
+    engine_->SendCommand(EngineCommand::Pause);
     RefreshStatus();
 }
 
 void CPlayer::OnStop() {
     engine_->SetSeekTarget(0);
-    engine_->SendCommand(CmdStop);
-    pause_->SetVisible(0);
-    play_->SetVisible(1);
+    engine_->SendCommand(EngineCommand::Stop);
     RefreshStatus();
 }
 
 void CPlayer::OnSeekTrack() {
+    if (!seekPreview_) statusBeforeSeek_ = status_->GetText();
+    seekPreview_ = true;
     const int v = std::max(0, progress_->GetPos());
     status_->SetText((u"移动: " + MinutesSecondsText(static_cast<uint32_t>(v))).c_str());
 }
@@ -244,22 +265,25 @@ void CPlayer::OnSeekTrack() {
 void CPlayer::OnSeekChange() {
     const int v = std::max(0, progress_->GetPos());
     ICodec* codec = engine_->SelectedCodec();
-    // Without a codec there is no sample rate to seek by: the release does nothing.
-    if (codec == nullptr) return;
+    if (codec == nullptr || engine_->State() == EngineState::Closed) {
+        // Nothing is open to seek in: the thumb and the status go back to what they showed.
+        progress_->SetPos(progressShown_);
+        if (seekPreview_) status_->SetText(statusBeforeSeek_.c_str());
+        seekPreview_ = false;
+        return;
+    }
     engine_->SetSeekTarget(static_cast<uint32_t>(v) * codec->GetFormat()->nSamplesPerSec);
     const EngineState state = engine_->State();
     if (state == EngineState::Playing || state == EngineState::Paused) {
-        engine_->SendCommand(CmdStop);
-        engine_->SendCommand(CmdPlay);
+        engine_->SendCommand(EngineCommand::Stop);
+        engine_->SendCommand(EngineCommand::Play);
     }
-    play_->SetVisible(0);
-    pause_->SetVisible(1);
+    // While stopped only the target is kept: the next Play starts there.
     RefreshStatus();
 }
 
 void CPlayer::OnVolume() {
     const int v = std::clamp(volume_->GetPos(), 0, kVolumeSteps);
-    engine_->SetVolume(v);
     waveOutSetVolume(engine_->WaveOut(), StereoVolumeOf(v));
 }
 
@@ -274,50 +298,65 @@ void CPlayer::OnFolderSelect() {
 
 void CPlayer::OnFileActivate() {
     const char16_t* path = file_->GetSelectedPath();
-    if (path != nullptr) PlayFile(path);
+    if (path != nullptr && !PlayFile(path)) ClearMarks();
 }
 
 void CPlayer::OnPlayMode() {
     const int m = playModeBar_->GetClickedButton();
-    if (m >= 0 && m < kPlayModes && m != playMode_) playMode_ = m;
-    for (int i = 0; i < kPlayModes; ++i) playModeBar_->SetButtonState(i, 0);
-    playModeBar_->SetButtonState(playMode_, 1);
+    if (m >= 0 && m < kPlayModeCount) playMode_ = static_cast<PlayMode>(m);
+    for (int i = 0; i < kPlayModeCount; ++i) playModeBar_->SetButtonState(i, 0);
+    playModeBar_->SetButtonState(static_cast<int>(playMode_), 1);
 }
 
 void CPlayer::OnNext() {
-    switch (playMode_) {
-        case 0:
-            return;
-        case 2:
-            if (!file_->MoveNext()) return;
-            break;
-        case 3:
-            if (!file_->MoveNext() && !file_->MoveFirst()) return;
-            break;
-        default:  // 1 and 4: the current entry again
-            break;
-    }
-    PlayCurrentEntry();
+    Advance(true);
 }
 
 void CPlayer::OnPrev() {
+    Advance(false);
+}
+
+// Moves the list's current entry one step the way the play mode goes: Moved to another
+// entry, Same when the mode plays the current one again, None when it plays nothing.
+CPlayer::Step CPlayer::StepEntry(bool forward) {
     switch (playMode_) {
-        case 3:
-            if (!file_->MovePrev() && !file_->MoveLast()) return;
-            break;
-        case 4:  // the current entry again
-            break;
-        default:  // the other modes step back without wrapping
-            if (!file_->MovePrev()) return;
-            break;
+        case PlayMode::PlayOnce:
+            if (forward) return Step::None;
+            return file_->MovePrev() ? Step::Moved : Step::None;
+        case PlayMode::RepeatOne:
+            if (forward) return Step::Same;
+            return file_->MovePrev() ? Step::Moved : Step::None;
+        case PlayMode::InOrder:
+            return (forward ? file_->MoveNext() : file_->MovePrev()) ? Step::Moved : Step::None;
+        case PlayMode::RepeatAll:
+            if (forward) return file_->MoveNext() || file_->MoveFirst() ? Step::Moved : Step::None;
+            return file_->MovePrev() || file_->MoveLast() ? Step::Moved : Step::None;
+        case PlayMode::HoldTrack:
+            return Step::Same;
     }
-    PlayCurrentEntry();
+    return Step::None;
+}
+
+// Next, Prev and the end of a track. A file that cannot be opened is passed over in the
+// same direction; after one pass over the list the walk gives up, so a folder of broken
+// files ends with nothing open instead of going round for ever.
+void CPlayer::Advance(bool forward) {
+    const Step first = StepEntry(forward);
+    if (first == Step::None) return;
+    if (PlayCurrentEntry()) return;
+    if (first == Step::Moved) {
+        for (int tried = 1; tried < file_->GetCount(); ++tried) {
+            if (StepEntry(forward) != Step::Moved) break;
+            if (PlayCurrentEntry()) return;
+        }
+    }
+    ClearMarks();
 }
 
 // With no current entry this plays the empty path: the playing file stops and closes.
-void CPlayer::PlayCurrentEntry() {
+bool CPlayer::PlayCurrentEntry() {
     const char16_t* path = file_->GetCurrentPath();
-    PlayFile(path != nullptr ? path : u"");
+    return PlayFile(path != nullptr ? path : u"");
 }
 
 // ------------------------------------------------------------------ spectrum feed

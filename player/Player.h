@@ -21,6 +21,16 @@ class ITree;
 class IToolbar;
 class ISpectrum;
 
+// What follows the end of a track and what Next and Prev play; the toolbar's buttons 0..4.
+enum class PlayMode : int32_t {
+    PlayOnce = 0,   // the end and Next stop; Prev plays the previous file
+    RepeatOne = 1,  // the end and Next play this track again; Prev the previous file
+    InOrder = 2,    // the next and previous file, nothing past either end
+    RepeatAll = 3,  // the next and previous file, round from one end to the other
+    HoldTrack = 4,  // everything plays this track again
+};
+constexpr int kPlayModeCount = 5;
+
 class CPlayer {
 public:
     // Creates the application; when another copy of the program runs, that copy is asked to
@@ -56,7 +66,10 @@ private:
     void RegisterHandlers();
 
     // Transport, status and volume.
-    void PlayFile(std::u16string path);
+    // Opens and plays the file; false (and nothing open) when it cannot be opened.
+    bool PlayFile(std::u16string path);
+    void ShowNothingOpen();
+    void ClearMarks();
     void RefreshStatus();
     void OnPlay();
     void OnPause();
@@ -70,7 +83,10 @@ private:
     void OnPlayMode();
     void OnNext();
     void OnPrev();
-    void PlayCurrentEntry();
+    enum class Step { None, Same, Moved };
+    Step StepEntry(bool forward);
+    void Advance(bool forward);
+    bool PlayCurrentEntry();
     // Spectrum feed.
     void OnSpectrumFrame();
     // Engine messages.
@@ -81,12 +97,15 @@ private:
 
     std::unique_ptr<CLTUI2Application, ApplicationRelease> application_;
     std::unique_ptr<CPlaybackEngine> engine_;
-    int32_t playMode_ = 2;
+    PlayMode playMode_ = PlayMode::InOrder;
     std::unique_ptr<FFTContext, FFTRelease> fft_;
     int32_t bandCount_ = 0;
     std::vector<int32_t> sampleBuffer_;  // 128 mixed frames, the FFT's input
     std::vector<int32_t> bandBuffer_;    // bandCount levels, the FFT's output
     bool created_ = false;
+    int progressShown_ = 0;     // the position the player last gave "Progress"
+    bool seekPreview_ = false;  // "Status" shows the seek preview
+    std::u16string statusBeforeSeek_;
 
     // Borrowed from the application, looked up once.
     IButton* minimize_ = nullptr;
@@ -101,7 +120,6 @@ private:
     IButton* pause_ = nullptr;
     IButton* stop_ = nullptr;
     IButton* next_ = nullptr;
-    CControl* mute_ = nullptr;
     IHSlider* volume_ = nullptr;
     ITree* directory_ = nullptr;
     IList* file_ = nullptr;

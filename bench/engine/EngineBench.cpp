@@ -97,13 +97,13 @@ Result EnginePlay(const std::u16string& path) {
     g_ended = CreateEventW(TRUE, FALSE, nullptr);
     CPlaybackEngine engine(nullptr, {}, &NoteEnd);
     engine.SetRequestPath(path);
-    engine.SendCommand(CmdOpen);
+    engine.SendCommand(EngineCommand::Open);
     if (!engine.Succeeded()) return r;
     const double cpu0 = CpuSeconds();
     const long switches0 = VoluntarySwitches();
     const uint64_t engineWakes0 = engine.EngineWakes(), decodeWakes0 = engine.Decoder().Wakes();
     const auto wall0 = std::chrono::steady_clock::now();
-    engine.SendCommand(CmdPlay);
+    engine.SendCommand(EngineCommand::Play);
     WaitForSingleObject(g_ended, INFINITE);
     r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     r.cpuSeconds = CpuSeconds() - cpu0;
@@ -113,8 +113,8 @@ Result EnginePlay(const std::u16string& path) {
     r.blocks = engine.BlocksWritten();
     const WAVEFORMATEX fmt = *engine.SelectedCodec()->GetFormat();
     r.audioSeconds = static_cast<double>(engine.SelectedCodec()->GetLength()) / fmt.nSamplesPerSec;
-    engine.SendCommand(CmdStop);
-    engine.SendCommand(CmdClose);
+    engine.SendCommand(EngineCommand::Stop);
+    engine.SendCommand(EngineCommand::Close);
     CloseHandle(g_ended);
     return r;
 }

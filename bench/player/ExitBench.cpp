@@ -129,10 +129,10 @@ double DestroyTime(const std::u16string& track, State state) {
     auto engine = std::make_unique<CPlaybackEngine>(nullptr, std::u16string_view{}, &IgnoreMessage);
     if (state != State::Idle) {
         engine->SetRequestPath(track);
-        engine->SendCommand(CmdOpen);
+        engine->SendCommand(EngineCommand::Open);
         if (!engine->Succeeded()) return -1;
-        if (state != State::Stopped) engine->SendCommand(CmdPlay);
-        if (state == State::Paused) engine->SendCommand(CmdPause);
+        if (state != State::Stopped) engine->SendCommand(EngineCommand::Play);
+        if (state == State::Paused) engine->SendCommand(EngineCommand::Pause);
     }
     // Long enough for the threads to settle into their waits.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

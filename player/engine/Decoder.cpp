@@ -6,7 +6,6 @@
 CDecoder::CDecoder(std::u16string_view pluginFolder) {
     ring_ = std::make_unique<uint8_t[]>(kRingBytes);
     scratch_ = std::make_unique<uint8_t[]>(kRingBytes / kBlockCount);
-    ringLength_ = kRingBytes;
     if (pluginFolder.empty())
         codecs_.Discover();
     else
@@ -15,7 +14,6 @@ CDecoder::CDecoder(std::u16string_view pluginFolder) {
     parkEvent_.reset(CreateEventW(TRUE, TRUE, nullptr));
     stopEvent_.reset(CreateEventW(TRUE, FALSE, nullptr));
     decodeLock_.reset(CreateMutexW(FALSE));
-    stopFlag_ = 0;
     decodeThread_.reset(CreateThread(&CDecoder::DecodeLoop, this));
 }
 

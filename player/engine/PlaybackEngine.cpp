@@ -7,31 +7,23 @@
 
 CPlaybackEngine::CPlaybackEngine(HWND window, std::u16string_view pluginFolder, PostFunction post)
     : window_(window), post_(post), decoder_(pluginFolder) {
-    requestPath_.clear();
-    state_ = EngineState::Closed;
-    volume_ = 68;
-    nextHeader_ = 0;
-    endOfData_ = false;
-    waveOut_ = nullptr;
-    std::memset(headers_, 0, sizeof headers_);
-    freeSlots_.reset(CreateSemaphoreW(3, 3));
+    freeSlots_.reset(CreateSemaphoreW(kQueuedBlocks, kQueuedBlocks));
     for (KernelHandle& event : commandEvents_) event.reset(CreateEventW(FALSE, FALSE, nullptr));
     ackEvent_.reset(CreateEventW(FALSE, FALSE, nullptr));
     quitEvent_.reset(CreateEventW(TRUE, FALSE, nullptr));
-    quit_ = 0;
     engineThread_.reset(CreateThread(&CPlaybackEngine::EngineLoop, this));
 }
 
 CPlaybackEngine::~CPlaybackEngine() {
-    SendCommand(CmdStop);
-    SendCommand(CmdClose);
+    SendCommand(EngineCommand::Stop);
+    SendCommand(EngineCommand::Close);
     InterlockedIncrement(&quit_);
     SetEvent(quitEvent_.get());  // the loop's wait ends at once instead of timing out
     WaitForSingleObject(engineThread_.get(), INFINITE);
     engineThread_.reset();
     quitEvent_.reset();
     ackEvent_.reset();
-    for (int i = kCommandCount - 1; i >= 0; --i) commandEvents_[i].reset();
+    for (int i = kEngineCommandCount - 1; i >= 0; --i) commandEvents_[i].reset();
     freeSlots_.reset();
     requestPath_.clear();
     // The decoder member goes last: it ends the decode thread and unloads the plug-ins.
@@ -39,7 +31,7 @@ CPlaybackEngine::~CPlaybackEngine() {
 
 void CPlaybackEngine::SendCommand(EngineCommand command) {
     ResetEvent(ackEvent_.get());
-    SetEvent(commandEvents_[command].get());
+    SetEvent(commandEvents_[static_cast<int>(command)].get());
     WaitForSingleObject(ackEvent_.get(), INFINITE);
 }
 
@@ -47,15 +39,15 @@ DWORD CPlaybackEngine::EngineLoop(void* self) {
     auto* e = static_cast<CPlaybackEngine*>(self);
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
     // The commands, then the quit event, then (only while it is wanted) a free slot.
-    constexpr DWORD kQuitIndex = kCommandCount;
-    constexpr DWORD kSlotIndex = kCommandCount + 1;
-    HANDLE objects[kCommandCount + 2];
-    for (int i = 0; i < kCommandCount; ++i) objects[i] = e->commandEvents_[i].get();
+    constexpr DWORD kQuitIndex = kEngineCommandCount;
+    constexpr DWORD kSlotIndex = kEngineCommandCount + 1;
+    HANDLE objects[kEngineCommandCount + 2];
+    for (int i = 0; i < kEngineCommandCount; ++i) objects[i] = e->commandEvents_[i].get();
     objects[kQuitIndex] = e->quitEvent_.get();
     objects[kSlotIndex] = e->freeSlots_.get();
     while (InterlockedRead(&e->quit_) == 0) {
         const bool wantSlot = e->State() == EngineState::Playing && !e->endOfData_;
-        const DWORD count = kCommandCount + 1 + (wantSlot ? 1 : 0);
+        const DWORD count = kEngineCommandCount + 1 + (wantSlot ? 1 : 0);
         const DWORD r = WaitForMultipleObjects(count, objects, FALSE, 100);
         e->engineWakes_.fetch_add(1, std::memory_order_relaxed);
         if (r == WAIT_TIMEOUT || r == WAIT_FAILED || r >= WAIT_OBJECT_0 + count) continue;
@@ -66,22 +58,20 @@ DWORD CPlaybackEngine::EngineLoop(void* self) {
             continue;
         }
         switch (static_cast<EngineCommand>(index)) {
-            case CmdOpen:
+            case EngineCommand::Open:
                 e->OnOpen();
                 break;
-            case CmdClose:
+            case EngineCommand::Close:
                 e->OnClose();
                 break;
-            case CmdPlay:
+            case EngineCommand::Play:
                 e->OnPlay();
                 break;
-            case CmdPause:
+            case EngineCommand::Pause:
                 e->OnPause();
                 break;
-            case CmdStop:
+            case EngineCommand::Stop:
                 e->OnStop();
-                break;
-            default:
                 break;
         }
         SetEvent(e->ackEvent_.get());
@@ -150,6 +140,11 @@ void CPlaybackEngine::OnPlay() {
         }
         nextHeader_ = 0;
         endOfData_ = false;
+        // 0 stays free for "no run", also when the count wraps.
+        uint32_t run = run_.load(std::memory_order_relaxed) + 1;
+        if (run == 0) run = 1;
+        run_.store(run, std::memory_order_release);
+        endingRun_.store(run, std::memory_order_release);
         state_ = EngineState::Playing;
         succeeded_ = true;
     } else if (State() == EngineState::Paused) {
@@ -166,6 +161,8 @@ void CPlaybackEngine::OnPause() {
 
 void CPlaybackEngine::OnStop() {
     if (State() != EngineState::Playing && State() != EngineState::Paused) return;
+    // The run ends here: the last block, when the reset returns it, is not an end of track.
+    endingRun_.store(0, std::memory_order_release);
     decoder_.ParkRun();
     decoder_.LockDecode();  // the decode thread has finished its current block
     SelectedCodec()->Stop();
@@ -183,7 +180,8 @@ void CPlaybackEngine::OnFreeSlot() {
     WAVEHDR& header = headers_[h];
     header.lpData = reinterpret_cast<char*>(block.data);
     header.dwBufferLength = block.filled;
-    header.dwUser = static_cast<DWORD_PTR>(block.last != 0);
+    // The last block carries the number of its run, which its completion reports.
+    header.dwUser = block.last ? static_cast<DWORD_PTR>(run_.load(std::memory_order_relaxed)) : 0;
     if (block.last) endOfData_ = true;
     blocksWritten_.fetch_add(1, std::memory_order_relaxed);
     waveOutWrite(WaveOut(), &header, sizeof header);
@@ -196,7 +194,20 @@ void CPlaybackEngine::WaveCallback(HWAVEOUT, UINT message, DWORD_PTR instance, D
     e->blocksDone_.fetch_add(1, std::memory_order_relaxed);
     e->decoder_.ReturnBlock();
     ReleaseSemaphore(e->freeSlots_.get(), 1, nullptr);
-    if (header->dwUser != 0) e->post_(e->window_, WM_PLAYER_END, 0, 0);
+    if (header->dwUser == 0) return;
+    // Only the run's own last block, played out while the run still stands, ends the track,
+    // and only once.
+    uint32_t run = static_cast<uint32_t>(header->dwUser);
+    if (e->endingRun_.compare_exchange_strong(run, 0, std::memory_order_acq_rel))
+        e->post_(e->window_, WM_PLAYER_END, static_cast<WPARAM>(header->dwUser), 0);
+}
+
+bool CPlaybackEngine::EndsCurrentRun(WPARAM run) const {
+    // An end posted just before a stop, a seek or another file reaches the window after
+    // that command: its run is no longer the one playing. A pause that came after the last
+    // block had played does not undo the end: nothing is left to resume.
+    const EngineState state = State();
+    return run != 0 && run == Run() && (state == EngineState::Playing || state == EngineState::Paused);
 }
 
 void CPlaybackEngine::ReportPosition(Report when) {

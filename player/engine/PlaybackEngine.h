@@ -13,7 +13,8 @@
 #include "player/engine/Decoder.h"
 #include "player/engine/PlayerMessages.h"
 
-enum EngineCommand { CmdOpen = 0, CmdClose, CmdPlay, CmdPause, CmdStop, kCommandCount };
+enum class EngineCommand { Open, Close, Play, Pause, Stop };
+constexpr int kEngineCommandCount = 5;
 
 // How the engine hands a message to the window; PostMessageW unless a test listens.
 using PostFunction = BOOL (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -36,14 +37,17 @@ public:
     void SetRequestPath(std::u16string path) { requestPath_ = std::move(path); }
     uint32_t SeekTarget() const { return seekTarget_; }
     void SetSeekTarget(uint32_t frame) { seekTarget_ = frame; }
-    int Volume() const { return volume_; }
-    void SetVolume(int index) { volume_ = index; }
     // The codec of the open file (its format and info), or null.
     ICodec* SelectedCodec() { return decoder_.Codecs().Selected(); }
     CCodecList& Codecs() { return decoder_.Codecs(); }
     // The open wave output; 0 while none is open, which addresses the device itself.
     HWAVEOUT WaveOut() const { return waveOut_.load(std::memory_order_acquire); }
     const CDecoder& Decoder() const { return decoder_; }
+    // Every start from Stopped begins a new run, numbered from 1; 0 before the first.
+    uint32_t Run() const { return run_.load(std::memory_order_acquire); }
+    // Whether an end message for this run still means the track that is open ended: the
+    // run is the current one and no command has stopped it since.
+    bool EndsCurrentRun(WPARAM run) const;
 
     // Counts for measurements: returns of the engine loop's wait, blocks handed to the
     // wave output and blocks it gave back.
@@ -52,6 +56,9 @@ public:
     uint64_t BlocksDone() const { return blocksDone_.load(std::memory_order_relaxed); }
 
 private:
+    // The wave output holds at most this many blocks at once.
+    static constexpr LONG kQueuedBlocks = 3;
+
     static DWORD EngineLoop(void* self);
     static void WaveCallback(HWAVEOUT hwo, UINT message, DWORD_PTR instance, DWORD_PTR param1,
                              DWORD_PTR param2);
@@ -73,7 +80,7 @@ private:
     KernelHandle engineThread_;
     LONG volatile quit_ = 0;
     KernelHandle freeSlots_;
-    KernelHandle commandEvents_[kCommandCount];
+    KernelHandle commandEvents_[kEngineCommandCount];
     KernelHandle ackEvent_;
     KernelHandle quitEvent_;  // set once, on destruction
     std::atomic<EngineState> state_{EngineState::Closed};
@@ -84,7 +91,10 @@ private:
     uint32_t lastPosition_ = 0;
     bool positionPosted_ = false;  // nothing counts as posted before the first report
     bool endOfData_ = false;
-    int volume_ = 68;
+    std::atomic<uint32_t> run_{0};
+    // The run whose last block may still post the end message; 0 once it has, or once a
+    // command ended the run, so returned blocks and late completions stay silent.
+    std::atomic<uint32_t> endingRun_{0};
 
     std::atomic<uint64_t> engineWakes_{0};
     std::atomic<uint64_t> blocksWritten_{0};

@@ -14,38 +14,54 @@ namespace {
 using namespace enginetest;
 using namespace std::chrono_literals;
 
-TEST(EngineRealtime, StoppingWhileTheLastBlockIsQueuedPostsTheEnd) {
-    MessageSink sink;
-    CPlaybackEngine engine(sink.Window(), TestPluginFolder("fakecodec"), &MessageSink::Post);
-    engine.SetRequestPath(u"r8000_c2_f2000.fake");  // a quarter of a second: three blocks
-    engine.SendCommand(CmdOpen);
-    ASSERT_TRUE(engine.Succeeded());
-    engine.SendCommand(CmdPlay);
-    // Held as soon as all three are queued, so the last cannot be heard meanwhile.
-    while (engine.BlocksWritten() < 3) std::this_thread::sleep_for(1ms);
-    engine.SendCommand(CmdPause);
-    std::this_thread::sleep_for(300ms);
-    ASSERT_EQ(sink.Count(WM_PLAYER_END), 0u);
-    engine.SendCommand(CmdStop);
-    EXPECT_EQ(sink.Count(WM_PLAYER_END), 1u) << "posted by the reset, before the stop returned";
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(sink.Count(WM_PLAYER_END), 1u);
-    EXPECT_EQ(engine.BlocksWritten(), 3u);
-    EXPECT_EQ(engine.BlocksDone(), 3u);
-    // Stopped from a pause, the next run plays: the stop did not leave the device held.
-    engine.SendCommand(CmdPlay);
-    EXPECT_TRUE(sink.WaitFor(WM_PLAYER_END, 2, 3000));
-    EXPECT_EQ(engine.BlocksDone(), 6u);
+// A command that ends a run while its last block is still queued: the reset returns the
+// block, and no end of track is posted, then or later. The next run still ends once.
+TEST(EngineRealtime, EndingARunWhileItsLastBlockIsQueuedPostsNoEnd) {
+    for (const bool pauseFirst : {false, true}) {
+        SCOPED_TRACE(pauseFirst ? "paused, then stopped" : "stopped while playing");
+        MessageSink sink;
+        CPlaybackEngine engine(sink.Window(), TestPluginFolder("fakecodec"), &MessageSink::Post);
+        engine.SetRequestPath(u"r8000_c2_f2000.fake");  // a quarter of a second: three blocks
+        engine.SendCommand(EngineCommand::Open);
+        ASSERT_TRUE(engine.Succeeded());
+        engine.SendCommand(EngineCommand::Play);
+        const uint32_t first = engine.Run();
+        // All three queued, the last one flagged, long before it can have been heard.
+        while (engine.BlocksWritten() < 3) std::this_thread::sleep_for(1ms);
+        if (pauseFirst) {
+            engine.SendCommand(EngineCommand::Pause);
+            std::this_thread::sleep_for(300ms);
+        }
+        engine.SendCommand(EngineCommand::Stop);
+        EXPECT_EQ(engine.BlocksDone(), 3u) << "the reset returned every block";
+        EXPECT_FALSE(engine.EndsCurrentRun(first));
+        std::this_thread::sleep_for(300ms);
+        EXPECT_EQ(sink.Count(WM_PLAYER_END), 0u);
+
+        // Stopped from a pause, the next run plays: the stop did not leave the device held.
+        engine.SendCommand(EngineCommand::Play);
+        const uint32_t second = engine.Run();
+        EXPECT_NE(second, first);
+        ASSERT_TRUE(sink.WaitFor(WM_PLAYER_END, 1, 3000));
+        std::this_thread::sleep_for(200ms);
+        std::vector<WPARAM> ends;
+        for (const auto& m : sink.Messages())
+            if (m.message == WM_PLAYER_END) ends.push_back(m.wParam);
+        EXPECT_EQ(ends, std::vector<WPARAM>{second});
+        EXPECT_TRUE(engine.EndsCurrentRun(second));
+        EXPECT_FALSE(engine.EndsCurrentRun(first)) << "an end of an earlier run is stale";
+        EXPECT_EQ(engine.BlocksDone(), 6u);
+    }
 }
 
 TEST(EngineRealtime, PausedPositionStaysAndRunsOnAfterPlay) {
     MessageSink sink;
     CPlaybackEngine engine(sink.Window(), TestPluginFolder("fakecodec"), &MessageSink::Post);
     engine.SetRequestPath(u"r8000_c2_f80000.fake");
-    engine.SendCommand(CmdOpen);
-    engine.SendCommand(CmdPlay);
+    engine.SendCommand(EngineCommand::Open);
+    engine.SendCommand(EngineCommand::Play);
     std::this_thread::sleep_for(250ms);
-    engine.SendCommand(CmdPause);
+    engine.SendCommand(EngineCommand::Pause);
     MMTIME t = {};
     t.wType = TIME_SAMPLES;
     waveOutGetPosition(engine.WaveOut(), &t, sizeof t);
@@ -54,7 +70,7 @@ TEST(EngineRealtime, PausedPositionStaysAndRunsOnAfterPlay) {
     std::this_thread::sleep_for(300ms);
     waveOutGetPosition(engine.WaveOut(), &t, sizeof t);
     EXPECT_EQ(t.u.sample, paused);
-    engine.SendCommand(CmdPlay);
+    engine.SendCommand(EngineCommand::Play);
     std::this_thread::sleep_for(200ms);
     waveOutGetPosition(engine.WaveOut(), &t, sizeof t);
     EXPECT_GT(t.u.sample, paused + 8000u / 20);
@@ -66,9 +82,9 @@ TEST(EngineRealtime, DestroyingWhileParkedReturnsWithinAboutASecond) {
     auto engine =
         std::make_unique<CPlaybackEngine>(sink.Window(), TestPluginFolder("fakecodec"), &MessageSink::Post);
     engine->SetRequestPath(u"r8000_c2_f80000.fake");
-    engine->SendCommand(CmdOpen);
-    engine->SendCommand(CmdPlay);
-    engine->SendCommand(CmdStop);
+    engine->SendCommand(EngineCommand::Open);
+    engine->SendCommand(EngineCommand::Play);
+    engine->SendCommand(EngineCommand::Stop);
     std::this_thread::sleep_for(200ms);
     const auto start = std::chrono::steady_clock::now();
     engine.reset();
@@ -91,9 +107,9 @@ TEST(EngineRealtime, MessagesReachTheWindowsQueue) {
     {
         CPlaybackEngine engine(window, TestPluginFolder("fakecodec"));  // posts with PostMessageW
         engine.SetRequestPath(u"r8000_c2_f12000.fake");                 // a second and a half
-        engine.SendCommand(CmdOpen);
+        engine.SendCommand(EngineCommand::Open);
         ASSERT_TRUE(engine.Succeeded());
-        engine.SendCommand(CmdPlay);
+        engine.SendCommand(EngineCommand::Play);
         std::vector<WPARAM> positions;
         int ends = 0;
         const auto deadline = std::chrono::steady_clock::now() + 5s;

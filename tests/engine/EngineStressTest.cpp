@@ -1,12 +1,14 @@
 // Ten thousand random commands from this ("user-interface") thread while the device
 // completes blocks at speed: no deadlock, every block handed out comes back exactly once,
-// the state is always one of the four, and the plug-in never sees overlapping calls.
+// the state is always one of the four, the plug-in never sees overlapping calls, and a run
+// ends with at most one end message, none once a command has stopped it.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <thread>
 
@@ -44,26 +46,38 @@ TEST(EngineStress, TenThousandRandomCommandsWhileBlocksComplete) {
     };
     std::mt19937 random(20261218);
     int runs = 0;
+    // Runs that a stop ended, with the number of end messages posted by then: counted
+    // before the stop when the run was paused (its device was held, so nothing can have
+    // played out meanwhile), else once the stop returned.
+    std::map<uint32_t, size_t> stoppedRuns;
+    auto stop = [&] {
+        const EngineState before = engine->State();
+        const uint32_t run = engine->Run();
+        const size_t endsBefore = sink.Count(WM_PLAYER_END);
+        engine->SendCommand(EngineCommand::Stop);
+        if (before == EngineState::Paused) stoppedRuns[run] = endsBefore;
+        if (before == EngineState::Playing) stoppedRuns[run] = sink.Count(WM_PLAYER_END);
+    };
     for (int i = 0; i < 10000; ++i) {
         const EngineState before = engine->State();
         switch (random() % 8) {
             case 0:
                 engine->SetRequestPath(paths[random() % std::size(paths)]);
-                engine->SendCommand(CmdOpen);
+                engine->SendCommand(EngineCommand::Open);
                 break;
             case 1:
             case 2:
-                engine->SendCommand(CmdPlay);
+                engine->SendCommand(EngineCommand::Play);
                 runs += before == EngineState::Stopped && engine->Succeeded();
                 break;
             case 3:
-                engine->SendCommand(CmdPause);
+                engine->SendCommand(EngineCommand::Pause);
                 break;
             case 4:
-                engine->SendCommand(CmdStop);
+                stop();
                 break;
             case 5:
-                engine->SendCommand(CmdClose);
+                engine->SendCommand(EngineCommand::Close);
                 break;
             case 6:
                 engine->SetSeekTarget(random() % 40000);
@@ -81,10 +95,25 @@ TEST(EngineStress, TenThousandRandomCommandsWhileBlocksComplete) {
         if (i % 97 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));  // let tracks end
         progress = i;
     }
-    engine->SendCommand(CmdStop);
+    stop();
     EXPECT_EQ(engine->BlocksWritten(), engine->BlocksDone());
     EXPECT_GT(engine->BlocksWritten(), 100u) << "the device hardly played";
     EXPECT_LE(sink.Count(WM_PLAYER_END), static_cast<size_t>(runs));
+    std::vector<WPARAM> ends;
+    for (const auto& m : sink.Messages())
+        if (m.message == WM_PLAYER_END) ends.push_back(m.wParam);
+    std::map<WPARAM, int> endsOfRun;
+    for (WPARAM run : ends) {
+        EXPECT_GE(run, 1u);
+        EXPECT_LE(run, engine->Run());
+        EXPECT_EQ(++endsOfRun[run], 1) << "run " << run << " ended twice";
+    }
+    size_t afterStop = 0;
+    for (const auto& [run, postedBefore] : stoppedRuns)
+        for (size_t i = postedBefore; i < ends.size(); ++i) afterStop += ends[i] == run;
+    EXPECT_EQ(afterStop, 0u) << "an end message came after a stop had ended its run";
+    EXPECT_GT(stoppedRuns.size(), 50u) << "hardly a run was stopped";
+    EXPECT_GT(ends.size(), 10u) << "hardly a run played out";
     size_t reports = 0;
     for (const auto& m : sink.Messages()) {
         if (m.message != WM_PLAYER_POSITION) continue;

@@ -55,7 +55,7 @@ protected:
     }
     bool Open(const std::u16string& path) {
         engine_->SetRequestPath(path);
-        engine_->SendCommand(CmdOpen);
+        engine_->SendCommand(EngineCommand::Open);
         return engine_->Succeeded();
     }
     // Periodic reports (after the one at open), in order.
@@ -93,7 +93,7 @@ TEST_F(EngineTest, PlaysFilesToTheEndWithEveryDecodedByteReportsAndOneEnd) {
         ASSERT_TRUE(Open(File(c.file)));
         EXPECT_EQ(engine_->State(), EngineState::Stopped);
         const WavMark mark;
-        engine_->SendCommand(CmdPlay);
+        engine_->SendCommand(EngineCommand::Play);
         ASSERT_TRUE(engine_->Succeeded());
         EXPECT_EQ(engine_->State(), EngineState::Playing);
         ASSERT_TRUE(sink_.WaitFor(WM_PLAYER_END, 1, 20000));
@@ -113,8 +113,8 @@ TEST_F(EngineTest, PlaysFilesToTheEndWithEveryDecodedByteReportsAndOneEnd) {
         for (size_t i = 0; i < positions.size(); ++i) EXPECT_EQ(positions[i], i);
         EXPECT_GE(positions.back() + 1, static_cast<WPARAM>(c.length));
 
-        engine_->SendCommand(CmdStop);
-        engine_->SendCommand(CmdClose);
+        engine_->SendCommand(EngineCommand::Stop);
+        engine_->SendCommand(EngineCommand::Close);
         EXPECT_EQ(engine_->State(), EngineState::Closed);
         EXPECT_EQ(engine_->BlocksWritten(), engine_->BlocksDone());
         engine_.reset();
@@ -126,9 +126,9 @@ TEST_F(EngineTest, PauseAndPlayGoOnWithoutLossOrRepetition) {
     MakeEngine();
     ASSERT_TRUE(Open(File("long.flac")));
     const WavMark mark;
-    engine_->SendCommand(CmdPlay);
+    engine_->SendCommand(EngineCommand::Play);
     ASSERT_TRUE(sink_.WaitFor(WM_PLAYER_POSITION, 3, 10000));  // open, 0 and 1
-    engine_->SendCommand(CmdPause);
+    engine_->SendCommand(EngineCommand::Pause);
     EXPECT_EQ(engine_->State(), EngineState::Paused);
     MMTIME t = {};
     t.wType = TIME_SAMPLES;
@@ -138,7 +138,7 @@ TEST_F(EngineTest, PauseAndPlayGoOnWithoutLossOrRepetition) {
     waveOutGetPosition(engine_->WaveOut(), &t, sizeof t);
     EXPECT_EQ(t.u.sample, at) << "position moved while paused";
     EXPECT_EQ(sink_.Count(WM_PLAYER_END), 0u);
-    engine_->SendCommand(CmdPlay);
+    engine_->SendCommand(EngineCommand::Play);
     EXPECT_EQ(engine_->State(), EngineState::Playing);
     ASSERT_TRUE(sink_.WaitFor(WM_PLAYER_END, 1, 20000));
     EXPECT_TRUE(mark.Since() == DecodeWithFfmpeg(*files_ / "long.flac"));
@@ -163,14 +163,14 @@ TEST_F(EngineTest, OpensAFileWhoseNameIsMostlyChinese) {
 TEST_F(EngineTest, StopThenPlayStartsAtTheSeekTarget) {
     MakeEngine(TestPluginFolder("fakecodec"));
     ASSERT_TRUE(Open(u"r8000_c2_f40000.fake"));  // five seconds
-    engine_->SendCommand(CmdPlay);
-    engine_->SendCommand(CmdStop);
+    engine_->SendCommand(EngineCommand::Play);
+    engine_->SendCommand(EngineCommand::Stop);
     EXPECT_EQ(engine_->State(), EngineState::Stopped);
     EXPECT_EQ(engine_->BlocksWritten(), engine_->BlocksDone());
     sink_.Clear();
     engine_->SetSeekTarget(3 * 8000 + 123);
     const WavMark mark;
-    engine_->SendCommand(CmdPlay);
+    engine_->SendCommand(EngineCommand::Play);
     ASSERT_TRUE(sink_.WaitFor(WM_PLAYER_END, 1, 10000));
     const std::vector<uint8_t> played = mark.Since();
     ASSERT_EQ(played.size(), (40000u - 24123u) * 4);
@@ -187,17 +187,18 @@ TEST_F(EngineTest, StopThenPlayStartsAtTheSeekTarget) {
 
 TEST_F(EngineTest, CommandsOutsideTheirStatesOnlyAcknowledge) {
     MakeEngine(TestPluginFolder("fakecodec"));
-    for (EngineCommand c : {CmdPlay, CmdPause, CmdStop, CmdClose}) {
+    for (EngineCommand c :
+         {EngineCommand::Play, EngineCommand::Pause, EngineCommand::Stop, EngineCommand::Close}) {
         engine_->SendCommand(c);
-        EXPECT_EQ(engine_->State(), EngineState::Closed) << c;
+        EXPECT_EQ(engine_->State(), EngineState::Closed) << static_cast<int>(c);
     }
     ASSERT_TRUE(Open(u"r8000_c1_f8000.fake"));
-    for (EngineCommand c : {CmdStop, CmdPause, CmdOpen}) {
+    for (EngineCommand c : {EngineCommand::Stop, EngineCommand::Pause, EngineCommand::Open}) {
         engine_->SendCommand(c);
-        EXPECT_EQ(engine_->State(), EngineState::Stopped) << c;
+        EXPECT_EQ(engine_->State(), EngineState::Stopped) << static_cast<int>(c);
     }
     EXPECT_NE(engine_->WaveOut(), nullptr);
-    engine_->SendCommand(CmdClose);
+    engine_->SendCommand(EngineCommand::Close);
     EXPECT_EQ(engine_->WaveOut(), nullptr);
 }
 
@@ -235,7 +236,7 @@ TEST_F(EngineTest, FilesThatCannotBeOpenedLeaveTheEngineClosed) {
 TEST_F(EngineTest, SeekThatFailsLeavesTheEngineStopped) {
     MakeEngine(TestPluginFolder("fakecodec"));
     ASSERT_TRUE(Open(u"r8000_c2_seekfail.fake"));
-    engine_->SendCommand(CmdPlay);
+    engine_->SendCommand(EngineCommand::Play);
     EXPECT_FALSE(engine_->Succeeded());
     EXPECT_EQ(engine_->State(), EngineState::Stopped);
 }
@@ -247,15 +248,15 @@ TEST_F(EngineTest, FileTruncatedOrDeletedWhilePlayingEndsCleanly) {
         fs::copy_file(*files_ / "long.flac", dir / "victim.flac");
         MakeEngine();
         ASSERT_TRUE(Open(SystemPath(dir / "victim.flac")));
-        engine_->SendCommand(CmdPlay);
+        engine_->SendCommand(EngineCommand::Play);
         ASSERT_TRUE(sink_.WaitFor(WM_PLAYER_POSITION, 2, 10000));
         if (truncate)
             fs::resize_file(dir / "victim.flac", 5000);
         else
             fs::remove(dir / "victim.flac");
         EXPECT_TRUE(sink_.WaitFor(WM_PLAYER_END, 1, 20000));
-        engine_->SendCommand(CmdStop);
-        engine_->SendCommand(CmdClose);
+        engine_->SendCommand(EngineCommand::Stop);
+        engine_->SendCommand(EngineCommand::Close);
         EXPECT_EQ(engine_->State(), EngineState::Closed);
         EXPECT_EQ(sink_.Count(WM_PLAYER_END), 1u);
         engine_.reset();

@@ -93,6 +93,7 @@ TEST(ShellPointer, PressMovesAndReleaseBelongToThePressedControl) {
     ASSERT_TRUE(d.App()->LoadSkin(skin.SkinFile().c_str()));
     d.RecordClicks(u"Play");
     d.RecordClicks(u"Stop");
+    d.RecordLabelClicks(u"Left");
     CControl* play = d.App()->FindControl(u"Play");
     CControl* stop = d.App()->FindControl(u"Stop");
     ASSERT_TRUE(play && stop);
@@ -109,13 +110,17 @@ TEST(ShellPointer, PressMovesAndReleaseBelongToThePressedControl) {
         },
         [&] {
             EXPECT_EQ(d.events, Events{});
-            // A double-click without a press goes to the control under the pointer but sets
-            // no capture, so the release after it is not delivered.
+            // A button takes a double click as a press, so the second of two quick taps
+            // clicks it too. A control that ignores double clicks (a label acts on the
+            // release) gets no capture from one, and the release after it reaches nobody.
             d.Post(WM_LBUTTONDBLCLK, 100, 30, MK_LBUTTON);
             d.Post(WM_LBUTTONUP, 100, 30);
+            d.Post(WM_LBUTTONDBLCLK, 20, 120, MK_LBUTTON);
+            d.Post(WM_LBUTTONUP, 20, 120);
         },
         [&] {
-            EXPECT_EQ(d.events, Events{});
+            EXPECT_EQ(d.events, Events{"click Stop"});
+            d.events.clear();
             // A press where no control is sets no capture either.
             d.Post(WM_LBUTTONDOWN, 300, 230, MK_LBUTTON);
             d.Post(WM_MOUSEMOVE, 30, 30, MK_LBUTTON);

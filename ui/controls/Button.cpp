@@ -27,7 +27,9 @@ void CButton::Draw(DisplaySurface* surface) {
 
 int CButton::OnMouse(UINT message, UINT, const POINT*) {
     if (!enabled_) return 0;
-    if (message == WM_LBUTTONDOWN) {
+    // A quick second tap arrives as a double click; on a button it is a press like any
+    // other, or the second of two quick taps (Pause then Play, Next twice) would be lost.
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
         look_ = kDown;
         Invalidate();
         return 1;

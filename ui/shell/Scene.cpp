@@ -107,7 +107,10 @@ int CScene::DispatchMouse(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_LBUTTONDOWN) capture_ = hit;
     // A release without an earlier press on a control belongs to nobody.
     if (message == WM_LBUTTONUP) return 0;
-    return hit->OnMouse(message, flags, &point);
+    const int result = hit->OnMouse(message, flags, &point);
+    // A control that takes a double click as a press gets its release too.
+    if (message == WM_LBUTTONDBLCLK && result != 0) capture_ = hit;
+    return result;
 }
 
 void CScene::InvalidateAll() {
