@@ -46,17 +46,18 @@ TEST(EngineStress, TenThousandRandomCommandsWhileBlocksComplete) {
     };
     std::mt19937 random(20261218);
     int runs = 0;
-    // Runs that a stop ended, with the number of end messages posted by then: counted
-    // before the stop when the run was paused (its device was held, so nothing can have
-    // played out meanwhile), else once the stop returned.
+    // Runs that a stop ended, with the number of end messages posted when it returned. (A
+    // last block that played out just before the stop may still be reported while the stop
+    // is under way; the player then sees that the run is over.)
     std::map<uint32_t, size_t> stoppedRuns;
     auto stop = [&] {
         const EngineState before = engine->State();
         const uint32_t run = engine->Run();
-        const size_t endsBefore = sink.Count(WM_PLAYER_END);
         engine->SendCommand(EngineCommand::Stop);
-        if (before == EngineState::Paused) stoppedRuns[run] = endsBefore;
-        if (before == EngineState::Playing) stoppedRuns[run] = sink.Count(WM_PLAYER_END);
+        if (before == EngineState::Playing || before == EngineState::Paused) {
+            stoppedRuns[run] = sink.Count(WM_PLAYER_END);
+            ASSERT_FALSE(engine->EndsCurrentRun(run));
+        }
     };
     for (int i = 0; i < 10000; ++i) {
         const EngineState before = engine->State();
