@@ -1,6 +1,8 @@
 // Parsing: the records built, recovery from malformed input and its report entries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "XmlTestSupport.h"
@@ -252,6 +254,54 @@ TEST(XmlParser, ReportStopsNearAThousandCharacters) {
     EXPECT_GE(p.report.size(), 1000u);
     EXPECT_LT(p.report.size(), 1100u);
     EXPECT_EQ(p.report.substr(p.report.size() - 2), u"/>") << "only whole entries";
+}
+
+// End tags that match no open element, met on a deep stack.
+TEST(XmlParser, StrayEndTagsOnADeepStackKeepTheRecovery) {
+    std::u16string text = u"<r>";
+    for (int i = 0; i < 20; ++i) text += u"<x[1]>";
+    const size_t strayAt = text.size();
+    text += u"</q>";                               // nothing open is called q
+    text += u"</x[>";                              // "x[1]" goes on with "1" after "x[": no match
+    for (int i = 0; i < 19; ++i) text += u"</x>";  // a prefix ending before "[" matches
+    text += u"</x[1]></r>";
+    Parsed p(text);
+    EXPECT_FALSE(p.result);
+    EXPECT_EQ(U8(p.report), "<lone_end_tag tagname=\"q\" offset=\"" + std::to_string(strayAt) +
+                                "\"/><lone_end_tag tagname=\"x[\" offset=\"" + std::to_string(strayAt + 4) +
+                                "\"/>");
+    ASSERT_EQ(p.count, 22);
+    EXPECT_EQ(CheckIndexInvariants(p.index, p.count), "");
+    for (int e = 1; e < p.count; ++e) {
+        EXPECT_FALSE(p[e].flags & xml::kUnendedBit) << e;
+        EXPECT_EQ(p[e].parent, e - 1) << e;
+    }
+    EXPECT_EQ(p[1].length, static_cast<int32_t>(text.size()));
+    EXPECT_TRUE(p[21].flags & xml::kProblemBit) << "the innermost element when the stray tags came";
+}
+
+// Many start tags followed by as many end tags of another name: the time per tag must not
+// grow with the number of open elements.
+TEST(XmlParser, StrayEndTagsTakeLinearTime) {
+    auto secondsFor = [](int n) {
+        std::u16string text;
+        for (int i = 0; i < n; ++i) text += u"<a>";
+        for (int i = 0; i < n; ++i) text += u"</b>";
+        double best = 1e9;
+        for (int round = 0; round < 3; ++round) {
+            auto start = std::chrono::steady_clock::now();
+            Parsed p(text);
+            std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            EXPECT_EQ(p.count, n + 1);
+            EXPECT_NE(p.report.find(u"<lone_end_tag tagname=\"b\" offset=\""), std::u16string::npos);
+            best = std::min(best, took.count());
+        }
+        return best;
+    };
+    const double small = secondsFor(20000);
+    const double large = secondsFor(80000);
+    // Four times the tags: about four times the time when linear, sixteen when quadratic.
+    EXPECT_LT(large / small, 8.0) << small << " s against " << large << " s";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <limits>
 #include <vector>
 
+#include "ui/xml/OpenNameCounts.h"
 #include "ui/xml/XmlNodeScanner.h"
 #include "ui/xml/XmlReport.h"
 #include "ui/xml/XmlScanner.h"
@@ -36,6 +37,12 @@ private:
     void OnEndTag();
     void CloseUnended(int32_t closedAt);
     void FixParentsAndLevels();
+    std::u16string_view NameOf(const OpenElement& open) const {
+        return text_.substr(open.nameFirst, open.nameLength);
+    }
+    void PushOpen(const OpenElement& open);
+    void PopOpen();
+    bool MayBeOpen(std::u16string_view endName);
 
     std::u16string_view text_;
     ElementIndex& index_;
@@ -44,6 +51,10 @@ private:
     ScanState scan_;
     NodeToken token_;
     std::vector<OpenElement> open_;
+    // Kept only once a stray end tag has met a deep stack, so well-formed documents never
+    // pay for it.
+    OpenNameCounts openNames_;
+    bool countingOpenNames_ = false;
     // Children moved up by CloseUnended keep stale parents until FixParentsAndLevels.
     bool childrenMoved_ = false;
 };
@@ -114,21 +125,42 @@ void TreeBuilder::OnStartTag() {
     }
     // e.
     SetTagLengths(record, startTagLength, 0);
-    open_.push_back({scan_.nameFirst, scan_.nameLast + 1 - scan_.nameFirst, r});
+    PushOpen({scan_.nameFirst, scan_.nameLast + 1 - scan_.nameFirst, r});
+}
+
+void TreeBuilder::PushOpen(const OpenElement& open) {
+    open_.push_back(open);
+    if (countingOpenNames_) openNames_.Add(NameOf(open));
+}
+
+void TreeBuilder::PopOpen() {
+    if (countingOpenNames_) openNames_.Remove(NameOf(open_.back()));
+    open_.pop_back();
+}
+
+// Searching the stack for a name that is not there costs its whole depth; once that
+// happens on a deep stack, the counts answer such searches at once from then on.
+bool TreeBuilder::MayBeOpen(std::u16string_view endName) {
+    constexpr size_t kShallow = 16;
+    if (!countingOpenNames_) {
+        if (open_.size() <= kShallow) return true;
+        countingOpenNames_ = true;
+        for (const OpenElement& open : open_) openNames_.Add(NameOf(open));
+    }
+    return openNames_.MayMatch(endName);
 }
 
 void TreeBuilder::OnEndTag() {
     std::u16string_view name = scan_.Name();
-    for (size_t depth = open_.size(); depth-- > 0;) {
+    for (size_t depth = MayBeOpen(name) ? open_.size() : 0; depth-- > 0;) {
         const OpenElement& open = open_[depth];
-        std::u16string_view openName = text_.substr(open.nameFirst, open.nameLength);
-        if (!NameMatches(name, openName)) continue;
+        if (!NameMatches(name, NameOf(open))) continue;
         // a.
         ElementRecord& e = index_[open.position];
         e.length = token_.start + token_.length - e.start;
         SetTagLengths(e, StartTagLength(e), static_cast<uint32_t>(token_.length));
         while (open_.size() > depth + 1) CloseUnended(token_.start + 1);
-        open_.pop_back();
+        PopOpen();
         return;
     }
     // b.
@@ -165,10 +197,10 @@ void TreeBuilder::CloseUnended(int32_t closedAt) {
     }
     if (ReportHasRoom(report_))
         AddReportEntry(report_, u"unended_start_tag",
-                       {{u"tagname", text_.substr(open.nameFirst, open.nameLength)},
+                       {{u"tagname", NameOf(open)},
                         {u"offset", static_cast<int64_t>(u.start)},
                         {u"offset2", static_cast<int64_t>(closedAt)}});
-    open_.pop_back();
+    PopOpen();
 }
 
 // Every parent precedes its children in position order, so one pass over the records sets
