@@ -83,19 +83,27 @@ class WavSink;
 std::unique_ptr<Device> OpenPacedDevice(WaveQueue& queue, unsigned speed, WavSink* sink);
 
 // The WAV file of the "wav:" device: one per process. Its header's sizes are rewritten
-// after every write, so the file is complete whenever the process ends.
+// after every write, so the file is complete whenever the process ends. Each change of
+// format starts the next file beside it: out.wav, out.2.wav, out.3.wav, ...
 class WavSink {
 public:
     static WavSink* ForPath(const std::string& path);  // the process's sink; null if none
-    // Starts a new file when the format differs from the one being written.
+    // Starts a new file when the format differs from the one being written; false only
+    // when the file cannot be opened.
     bool Begin(const PcmFormat& format);
     void Write(const uint8_t* bytes, size_t count);
 
 private:
     explicit WavSink(std::string path) : path_(std::move(path)) {}
     bool WriteHeader();
+    void ReportFailedWrite();
     std::mutex mutex_;
-    std::string path_;
+    std::string path_;     // the first file's name
+    std::string current_;  // the file being written
+    int fileCount_ = 1;
+    bool regularFile_ = true;
+    bool failed_ = false;  // the current file took its last write
+    bool failureReported_ = false;
     int fd_ = -1;
     PcmFormat format_;
     uint32_t dataBytes_ = 0;

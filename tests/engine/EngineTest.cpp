@@ -24,11 +24,24 @@ std::string WavPath() {
     return std::getenv("CADENZA2_AUDIO") + 4;
 }  // "wav:PATH"
 
-// Bytes the WAV file received since the mark.
+// The wav: device goes on in PATH.2.wav, PATH.3.wav, ... after each change of format.
+fs::path NumberedWav(int n) {
+    const fs::path first = WavPath();
+    return first.parent_path() /
+           (first.stem().string() + "." + std::to_string(n) + first.extension().string());
+}
+fs::path CurrentWav() {
+    fs::path current = WavPath();
+    for (int n = 2; fs::exists(NumberedWav(n)); ++n) current = NumberedWav(n);
+    return current;
+}
+
+// Bytes the WAV file being written received since the mark, made once the output is open.
 struct WavMark {
-    size_t before = ReadWav(WavPath()).data.size();
+    fs::path file = CurrentWav();
+    size_t before = ReadWav(file).data.size();
     std::vector<uint8_t> Since() const {
-        WavFile wav = ReadWav(WavPath());
+        WavFile wav = ReadWav(file);
         EXPECT_TRUE(wav.valid);
         if (wav.data.size() < before) return {};
         return std::vector<uint8_t>(wav.data.begin() + before, wav.data.end());
@@ -38,6 +51,8 @@ struct WavMark {
 class EngineTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // Files of an earlier run would be taken for this run's.
+        for (int n = 2; fs::remove(NumberedWav(n)); ++n) {}
         files_ = new TempDir;
         ASSERT_TRUE(MakeTone(*files_ / "tone.mp3", 4, 44100, 2, "-c:a libmp3lame -b:a 128k"));
         ASSERT_TRUE(MakeTone(*files_ / "tone.flac", 3, 48000, 2));

@@ -299,4 +299,44 @@ TEST(WaveOut, WavFileIsCompleteWhenTheProgramIsEndedBySigterm) {
     EXPECT_EQ(44 + uint64_t{file.declaredBytes}, file.fileBytes);
 }
 
+TEST(WaveOut, WavDeviceKeepsEveryFormatInAFileOfItsOwn) {
+    TempDir dir;
+    const std::filesystem::path wav = dir / "out.wav";
+    ASSERT_EQ(RunTool("env CADENZA2_AUDIO=wav:" + wav.string() + " CADENZA2_AUDIO_SPEED=50",
+                      "6 44100/2,22050/1,192000/2,44100/2", dir),
+              0);
+    struct Expected {
+        const char* name;
+        unsigned rate, channels;
+    };
+    const Expected files[] = {
+        {"out.wav", 44100, 2}, {"out.2.wav", 22050, 1}, {"out.3.wav", 192000, 2}, {"out.4.wav", 44100, 2}};
+    for (const Expected& e : files) {
+        const WavFile file = ReadWav(dir / e.name);
+        ASSERT_TRUE(file.valid) << e.name;
+        EXPECT_EQ(file.rate, e.rate) << e.name;
+        EXPECT_EQ(file.channels, e.channels) << e.name;
+        // Six blocks of a tenth of a second each, all of them kept.
+        EXPECT_EQ(file.declaredBytes, 6 * (e.rate / 10) * 2 * e.channels) << e.name;
+        EXPECT_EQ(44 + uint64_t{file.declaredBytes}, file.fileBytes) << e.name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.5.wav"));
+    const std::vector<std::string> err = Lines(dir / "err.txt");
+    ASSERT_EQ(err.size(), 3u);
+    for (size_t i = 0; i < err.size(); ++i)
+        EXPECT_NE(err[i].find((dir / files[i + 1].name).string()), std::string::npos) << err[i];
+}
+
+TEST(WaveOut, FailedWavWritesAreReportedOnce) {
+    TempDir dir;
+    EXPECT_EQ(RunTool("env CADENZA2_AUDIO=wav:/dev/full CADENZA2_AUDIO_SPEED=50", "8 44100/2,8000/1", dir),
+              0);
+    EXPECT_EQ(Lines(dir / "out.txt"),
+              (std::vector<std::string>{"opened 0", "position 35280", "opened 0", "position 6400"}));
+    const std::vector<std::string> err = Lines(dir / "err.txt");
+    ASSERT_EQ(err.size(), 1u);
+    EXPECT_NE(err[0].find("/dev/full"), std::string::npos) << err[0];
+    EXPECT_NE(err[0].find("No space left"), std::string::npos) << err[0];
+}
+
 }  // namespace
