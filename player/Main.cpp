@@ -22,6 +22,9 @@ int main() {
                 std::fprintf(stderr, "Cadenza2: %s\n", problem.c_str());
                 status = 1;
             }
+        } else {
+            // Scripts that start the player would otherwise wait on a silent exit.
+            std::fprintf(stderr, "Cadenza2: already running; asked the running copy to show its window\n");
         }
     }
     return status;

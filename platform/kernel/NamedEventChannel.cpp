@@ -1,20 +1,29 @@
 #include "platform/kernel/NamedEventChannel.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "platform/text/Text.h"
 
 namespace {
 
 constexpr int kRequestTimeoutMs = 1000;  // a silent peer never holds up the owner for longer
+constexpr int kConnectTimeoutMs = 1000;  // nor a busy owner a second start
 constexpr char kDone = 'K';
 
 class Fd {
@@ -26,6 +35,10 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
+    void reset(int fd) {
+        if (fd_ >= 0) close(fd_);
+        fd_ = fd;
+    }
     int release() {
         int fd = fd_;
         fd_ = -1;
@@ -36,22 +49,74 @@ private:
     int fd_;
 };
 
-// "\0Cadenza2.event.<uid>.<name>"; a name too long for the address is replaced by its hash.
-socklen_t AddressOf(const std::u16string& name, sockaddr_un* address) {
-    std::memset(address, 0, sizeof *address);
-    address->sun_family = AF_UNIX;
-    std::string text = "Cadenza2.event." + std::to_string(getuid()) + ".";
-    std::string utf8 = Utf16ToUtf8(name);
-    if (text.size() + utf8.size() + 1 > sizeof address->sun_path) {
+bool IsPrivateFolder(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+           (info.st_mode & 077) == 0;
+}
+
+// The socket and lock files of a name; a name that is not a plain file name, or too long
+// for a socket address, is replaced by its hash.
+struct NamePaths {
+    std::string folder;
+    std::string socketFile;
+    std::string socket;  // folder/socketFile
+    std::string lock;
+};
+
+bool PathsOf(const std::u16string& name, NamePaths* paths) {
+    const std::string folder = NamedEventChannel::Folder();
+    if (folder.empty()) return false;
+    std::string file = Utf16ToUtf8(name);
+    bool plain = !file.empty() && file[0] != '.' && file.size() <= 64;
+    for (char c : file)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.')) plain = false;
+    if (!plain) {
         uint64_t hash = 1469598103934665603ull;
         for (char16_t c : name) hash = (hash ^ c) * 1099511628211ull;
         char hex[20];
         std::snprintf(hex, sizeof hex, "#%016llx", static_cast<unsigned long long>(hash));
-        utf8 = hex;
+        file = hex;
     }
-    text += utf8;
-    std::memcpy(address->sun_path + 1, text.data(), text.size());
-    return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + text.size());
+    paths->folder = folder;
+    paths->socketFile = file + ".sock";
+    paths->socket = folder + "/" + paths->socketFile;
+    paths->lock = folder + "/" + file + ".lock";
+    return true;
+}
+
+// The address of a name's socket file. A path too long for an address is reached through
+// a descriptor of its folder instead, held while the address is in use.
+class SocketAddress {
+public:
+    explicit SocketAddress(const NamePaths& paths) {
+        std::string path = paths.socket;
+        if (path.size() >= sizeof address_.sun_path) {
+            folder_.reset(open(paths.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (folder_.get() < 0) return;
+            path = "/proc/self/fd/" + std::to_string(folder_.get()) + "/" + paths.socketFile;
+            if (path.size() >= sizeof address_.sun_path) return;
+        }
+        address_.sun_family = AF_UNIX;
+        std::memcpy(address_.sun_path, path.data(), path.size());
+        size_ = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + 1);
+    }
+    bool Valid() const { return size_ != 0; }
+    const sockaddr* Get() const { return reinterpret_cast<const sockaddr*>(&address_); }
+    socklen_t Size() const { return size_; }
+
+private:
+    Fd folder_;
+    sockaddr_un address_{};
+    socklen_t size_ = 0;
+};
+
+// Whether a live process holds the name's lock.
+bool IsOwned(const std::string& lockPath) {
+    Fd lock(open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (lock.get() < 0) return false;
+    if (flock(lock.get(), LOCK_SH | LOCK_NB) == 0) return false;
+    return errno == EWOULDBLOCK;
 }
 
 bool PeerIsSameUser(int fd) {
@@ -61,14 +126,23 @@ bool PeerIsSameUser(int fd) {
 }
 
 // A connection to the owner of the name, checked to belong to this user; -1 when none.
+// The connect never blocks: an owner that is just starting to listen, or too busy to take
+// the connection, is tried again until the time-out.
 int ConnectToOwner(const std::u16string& name) {
-    sockaddr_un address;
-    socklen_t length = AddressOf(name, &address);
-    Fd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (fd.get() < 0) return -1;
-    if (connect(fd.get(), reinterpret_cast<sockaddr*>(&address), length) != 0) return -1;
-    if (!PeerIsSameUser(fd.get())) return -1;
-    return fd.release();
+    NamePaths paths;
+    if (!PathsOf(name, &paths)) return -1;
+    const SocketAddress address(paths);
+    if (!address.Valid()) return -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
+    for (;;) {
+        Fd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        if (fd.get() < 0) return -1;
+        if (connect(fd.get(), address.Get(), address.Size()) == 0)
+            return PeerIsSameUser(fd.get()) ? fd.release() : -1;
+        if (errno != EAGAIN && errno != ECONNREFUSED && errno != ENOENT) return -1;
+        if (!IsOwned(paths.lock) || std::chrono::steady_clock::now() >= deadline) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 bool WaitReadable(int fd, int timeoutMs) {
@@ -82,24 +156,74 @@ bool WaitReadable(int fd, int timeoutMs) {
 
 }  // namespace
 
+std::string NamedEventChannel::Folder(std::string* problem) {
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        runtime && runtime[0] == '/' && IsPrivateFolder(runtime))
+        return runtime;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder =
+        std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/cadenza2-" + std::to_string(getuid());
+    // mkdir fails on anything already there, so what is found is checked, not trusted.
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        if (problem) *problem = folder + ": " + std::strerror(errno);
+        return {};
+    }
+    if (!IsPrivateFolder(folder)) {
+        if (problem) *problem = folder + " is not a folder of this user closed to others";
+        return {};
+    }
+    return folder;
+}
+
 NamedEventChannel::BindResult NamedEventChannel::Bind(const std::u16string& name,
                                                       std::function<void(Request)> onRequest,
                                                       std::unique_ptr<NamedEventChannel>* channel) {
-    sockaddr_un address;
-    socklen_t length = AddressOf(name, &address);
-    Fd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (fd.get() < 0) return BindResult::kFailed;
-    // An owner may end between a failed bind and the check that it lives: try again then.
-    for (int attempt = 0; bind(fd.get(), reinterpret_cast<sockaddr*>(&address), length) != 0; ++attempt) {
-        if (errno != EADDRINUSE) return BindResult::kFailed;
-        // Held by a live process; it counts only when that process is this user's.
-        if (Exists(name)) return BindResult::kTaken;
-        if (attempt == 2) return BindResult::kFailed;
+    NamePaths paths;
+    if (!PathsOf(name, &paths)) {
+        std::string problem;
+        if (Folder(&problem).empty()) {
+            // The name then works inside this process only; said once, as it holds for all.
+            static std::once_flag said;
+            std::call_once(said, [&] {
+                std::fprintf(stderr, "Cadenza2: %s; named events reach no other process\n", problem.c_str());
+            });
+        }
+        return BindResult::kFailed;
     }
-    if (listen(fd.get(), 16) != 0) return BindResult::kFailed;
+    // An owner may remove its lock file as it ends, after another start opened it: a lock
+    // on a file no longer under the name counts for nothing, so try again then.
+    Fd lock;
+    for (int attempt = 0;; ++attempt) {
+        if (attempt == 3) return BindResult::kFailed;
+        lock.reset(open(paths.lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+        if (lock.get() < 0) return BindResult::kFailed;
+        if (flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK) return BindResult::kFailed;
+            // Held by a live process of this user, the only one who can enter the folder.
+            return BindResult::kTaken;
+        }
+        struct stat held, named;
+        if (fstat(lock.get(), &held) == 0 && stat(paths.lock.c_str(), &named) == 0 &&
+            held.st_ino == named.st_ino && held.st_dev == named.st_dev)
+            break;
+    }
+    // A socket file left by an owner that was killed goes; the lock says it is dead.
+    unlink(paths.socket.c_str());
+    const SocketAddress address(paths);
+    Fd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!address.Valid() || fd.get() < 0) return BindResult::kFailed;
+    if (bind(fd.get(), address.Get(), address.Size()) != 0) return BindResult::kFailed;
+    if (listen(fd.get(), 16) != 0) {
+        unlink(paths.socket.c_str());
+        return BindResult::kFailed;
+    }
     Fd stop(eventfd(0, EFD_CLOEXEC));
-    if (stop.get() < 0) return BindResult::kFailed;
-    channel->reset(new NamedEventChannel(fd.release(), stop.release(), std::move(onRequest)));
+    if (stop.get() < 0) {
+        unlink(paths.socket.c_str());
+        return BindResult::kFailed;
+    }
+    channel->reset(new NamedEventChannel(fd.release(), stop.release(), lock.release(), paths.socket,
+                                         paths.lock, std::move(onRequest)));
     return BindResult::kOwned;
 }
 
@@ -118,8 +242,14 @@ bool NamedEventChannel::Exists(const std::u16string& name) {
     return fd.get() >= 0;
 }
 
-NamedEventChannel::NamedEventChannel(int listenFd, int stopFd, std::function<void(Request)> onRequest)
-    : listenFd_(listenFd), stopFd_(stopFd), onRequest_(std::move(onRequest)) {
+NamedEventChannel::NamedEventChannel(int listenFd, int stopFd, int lockFd, std::string socketPath,
+                                     std::string lockPath, std::function<void(Request)> onRequest)
+    : listenFd_(listenFd),
+      stopFd_(stopFd),
+      lockFd_(lockFd),
+      socketPath_(std::move(socketPath)),
+      lockPath_(std::move(lockPath)),
+      onRequest_(std::move(onRequest)) {
     listener_ = std::thread([this] { Listen(); });
 }
 
@@ -129,8 +259,12 @@ NamedEventChannel::~NamedEventChannel() {
         // An eventfd write only fails on overflow, which one write cannot cause.
     }
     listener_.join();
+    // The files go while the lock still says who owns them.
+    unlink(socketPath_.c_str());
+    unlink(lockPath_.c_str());
     close(listenFd_);
     close(stopFd_);
+    close(lockFd_);
 }
 
 void NamedEventChannel::Listen() {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "ChildProcess.h"
@@ -114,6 +117,91 @@ TEST(NamedEvents, OpeningAnUnknownNameFails) {
     EXPECT_EQ(testing_child::Run("set", Narrow(longName)), 0);
     EXPECT_EQ(WaitForSingleObject(event, 5000), WAIT_OBJECT_0);
     CloseHandle(event);
+}
+
+// Sets an environment variable for one scope, then puts back what was there.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::string old_;
+    bool had_ = false;
+};
+
+std::string MakeFolder(const std::string& path, mode_t mode) {
+    std::filesystem::create_directories(path);
+    chmod(path.c_str(), mode);
+    return path;
+}
+
+// The channel's socket lives where only this user can go: XDG_RUNTIME_DIR when that is
+// private, else a private folder under TMPDIR; a folder that is not this user's own and
+// closed is never used, and the name then works inside this process only.
+TEST(NamedEvents, ChannelsLiveOnlyInAFolderClosedToOthers) {
+    char base[] = "/tmp/c2ne-XXXXXX";
+    ASSERT_NE(mkdtemp(base), nullptr);
+    const std::string root = base;
+    const std::string user = "cadenza2-" + std::to_string(getuid());
+    const std::string longRuntime = MakeFolder(root + "/" + std::string(100, 'l'), 0700);
+    struct Case {
+        const char* what;
+        std::string runtime, tmp;
+        std::string socketFolder;  // empty: no folder is safe
+    };
+    std::vector<Case> cases = {
+        {"private runtime folder", MakeFolder(root + "/run", 0700), root, root + "/run"},
+        {"runtime folder open to others", MakeFolder(root + "/open", 0755), MakeFolder(root + "/t1", 01777),
+         root + "/t1/" + user},
+        {"runtime folder path longer than a socket address", longRuntime, root, longRuntime},
+    };
+    // The folder under TMPDIR made beforehand: open to others, or a link to a private one.
+    MakeFolder(root + "/t2", 01777);
+    MakeFolder(root + "/t2/" + user, 0777);
+    cases.push_back({"tmp folder open to others", "", root + "/t2", ""});
+    MakeFolder(root + "/t3", 01777);
+    std::filesystem::create_directory_symlink(root + "/run", root + "/t3/" + user);
+    cases.push_back({"tmp folder is a link", "", root + "/t3", ""});
+    if (geteuid() == 0) {
+        MakeFolder(root + "/t4/" + user, 0700);
+        ASSERT_EQ(chown((root + "/t4/" + user).c_str(), 65534, 65534), 0);
+        cases.push_back({"tmp folder of another user", "", root + "/t4", ""});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedEnv runtime("XDG_RUNTIME_DIR", c.runtime);
+        ScopedEnv tmp("TMPDIR", c.tmp);
+        std::u16string name = UniqueName("where");
+        HANDLE event = CreateEventW(FALSE, FALSE, name.c_str());
+        ASSERT_NE(event, nullptr);
+        EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+        const std::string socket = c.socketFolder + "/" + Narrow(name) + ".sock";
+        if (c.socketFolder.empty()) {
+            EXPECT_EQ(testing_child::Run("set", Narrow(name)), 11) << "another process reached the name";
+        } else {
+            EXPECT_TRUE(std::filesystem::is_socket(socket)) << socket;
+            struct stat info;
+            ASSERT_EQ(stat(c.socketFolder.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 077, 0u);
+            EXPECT_EQ(testing_child::Run("set", Narrow(name)), 0);
+            EXPECT_EQ(WaitForSingleObject(event, 5000), WAIT_OBJECT_0);
+        }
+        CloseHandle(event);
+        if (!c.socketFolder.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(socket)) << "left behind";
+        }
+    }
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -1,8 +1,16 @@
 // The program's start and end: the state of the controls after start, a skin that cannot
 // be used, Exit, and the single instance.
+#include <grp.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include <chrono>
 #include <filesystem>
@@ -216,23 +224,131 @@ TEST_F(StartUp, SecondStartBringsTheMinimizedWindowBack) {
                                Wait(300) + Shot("hidden1.png") + Wait(1500) + Shot("hidden2.png") +
                                Wait(3500) + Shot("back.png") + "quit\n";
     RunOptions first = Options(card, script);
+    first.runtimeDir = Out("runtime");  // the second start must find the first copy
     const int pid = StartPlayer(first, "first");
     ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(3500));
     RunOptions second = Options(card, "wait 5000\nquit\n");
     second.wav.clear();
-    second.joinNamespaceOf = pid;  // the second start must find the first copy
+    second.runtimeDir = first.runtimeDir;
     RunResult again = RunPlayer(second);
     RunResult run = WaitPlayer(pid, first, "first");
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
     ASSERT_FALSE(again.timedOut);
     EXPECT_EQ(again.exitStatus, 0) << again.stderrText;
+    EXPECT_NE(again.stderrText.find("asked the running copy to show its window"), std::string::npos)
+        << again.stderrText;
+    EXPECT_EQ(std::count(again.stderrText.begin(), again.stderrText.end(), '\n'), 1) << again.stderrText;
 
     const Rect led = skin_.RectOf("DigitalLed");
     const Image h1 = Screen("hidden1.png"), h2 = Screen("hidden2.png"), back = Screen("back.png");
     EXPECT_EQ(skin_.Mismatches(h2, led, h1), 0) << "drawn while minimized";
     EXPECT_GT(skin_.Mismatches(back, led, h2), 0) << "the window did not come back";
+}
+
+// A process of user "nobody" that tries every way another user had to stop the player:
+// it binds the show event's name in the abstract socket namespace and fills its backlog,
+// so a connect there blocks for ever, and it makes this user's folder under tmpRoot, open
+// to all, with a listening socket of the event's name in it. Never accepts.
+pid_t StartSquatter(const std::string& tmpRoot) {
+    const std::string folder = tmpRoot + "/cadenza2-" + std::to_string(getuid());
+    const std::string abstractName = "Cadenza2.event." + std::to_string(getuid()) + ".Cadenza2_ShowEvent";
+    const std::string fileName = folder + "/Cadenza2_ShowEvent.sock";
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid != 0) {
+        close(ready[1]);
+        char byte = 0;
+        const bool up = read(ready[0], &byte, 1) == 1;
+        close(ready[0]);
+        if (pid > 0 && !up) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << "the squatter gave up with status " << WEXITSTATUS(status);
+            return -1;
+        }
+        return pid;
+    }
+    close(ready[0]);
+    if (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+        setresuid(65534, 65534, 65534) != 0)
+        _exit(1);
+    auto listenOn = [](const char* path, size_t length, bool abstract) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + (abstract ? 1 : 0), path, length);
+        const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + length + 1);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(fd, 0) != 0)
+            _exit(2);
+        // One pending connection fills a backlog of 0.
+        const int filler = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (connect(filler, reinterpret_cast<sockaddr*>(&address), size) != 0) _exit(3);
+    };
+    listenOn(abstractName.data(), abstractName.size(), true);
+    if (mkdir(folder.c_str(), 0777) != 0 || chmod(folder.c_str(), 0777) != 0) _exit(4);
+    listenOn(fileName.data(), fileName.size(), false);
+    if (write(ready[1], "k", 1) != 1) _exit(5);
+    for (;;) pause();
+}
+
+TEST_F(StartUp, AnotherUserCanNeitherHoldUpTheStartNorTakeTheSingleInstance) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run a process as nobody";
+    const std::string card = Out("card");
+    fs::create_directories(card + "/A");
+    // A short folder: the squatter's socket path must fit a socket address.
+    char tmpTemplate[] = "/tmp/c2sq-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpTemplate), nullptr);
+    const std::string tmpRoot = tmpTemplate;
+    ASSERT_EQ(chmod(tmpRoot.c_str(), 01777), 0);
+    const pid_t squatter = StartSquatter(tmpRoot);
+    ASSERT_GT(squatter, 0);
+
+    auto secondsOf = [](const auto& run) {
+        const auto start = std::chrono::steady_clock::now();
+        RunResult result = run();
+        return std::make_pair(
+            result, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    };
+    // The usual start, in a runtime folder of this user's own: the squatter is not met, and
+    // single instance holds.
+    RunOptions first = Options(card, Wait(4000) + "quit\n");
+    first.runtimeDir = Out("runtime");
+    first.extraEnv["TMPDIR"] = tmpRoot;
+    first.timeoutMs = 15000;
+    const int pid = StartPlayer(first, "first");
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    RunOptions second = Options(card, "wait 5000\nquit\n");
+    second.wav.clear();
+    second.runtimeDir = first.runtimeDir;
+    second.timeoutMs = 10000;
+    auto [again, againSeconds] = secondsOf([&] { return RunPlayer(second); });
+    EXPECT_FALSE(again.timedOut);
+    EXPECT_EQ(again.exitStatus, 0) << again.stderrText;
+    EXPECT_NE(again.stderrText.find("already running"), std::string::npos) << again.stderrText;
+    EXPECT_LT(againSeconds, 1.0) << "the second start took " << againSeconds << " s";
+    RunResult run = WaitPlayer(pid, first, "first");
+    EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
+
+    // Without XDG_RUNTIME_DIR the folder under TMPDIR is the squatter's: it is not used,
+    // the player says so and runs.
+    RunOptions alone = Options(card, "quit\n");
+    alone.runtimeDir = "-";
+    alone.extraEnv["TMPDIR"] = tmpRoot;
+    alone.timeoutMs = 10000;
+    auto [lone, loneSeconds] = secondsOf([&] { return RunPlayer(alone); });
+    EXPECT_FALSE(lone.timedOut);
+    EXPECT_EQ(lone.exitStatus, 0) << lone.stderrText;
+    EXPECT_NE(lone.stderrText.find(tmpRoot + "/cadenza2-"), std::string::npos) << lone.stderrText;
+    EXPECT_EQ(std::count(lone.stderrText.begin(), lone.stderrText.end(), '\n'), 1) << lone.stderrText;
+    EXPECT_LT(loneSeconds, 3.0) << "a start and quit took " << loneSeconds << " s";
+
+    kill(squatter, SIGKILL);
+    waitpid(squatter, nullptr, 0);
+    fs::remove_all(tmpRoot);
 }
 
 }  // namespace

@@ -95,19 +95,6 @@ void Ffmpeg(const std::string& source, const std::string& path, int channels,
     if (RunCommand(args) != 0) throw std::runtime_error("ffmpeg failed for " + path);
 }
 
-// The unshare command line that gives a process its own network namespace (and so its
-// own abstract socket names), or nothing when the host allows none.
-const std::vector<std::string>& IsolationPrefix() {
-    static const std::vector<std::string> prefix = [] {
-        for (const char* option : {"-n", "-rn"}) {
-            if (RunCommand({"unshare", option, "true"}) == 0)
-                return std::vector<std::string>{"unshare", option, "--"};
-        }
-        return std::vector<std::string>{};
-    }();
-    return prefix;
-}
-
 }  // namespace
 
 void MakeTone(const std::string& path, double hz, double seconds, int channels,
@@ -144,7 +131,7 @@ int StartPlayer(const RunOptions& o, const std::string& tag) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string entry(*e);
-        if (entry.rfind("CADENZA2_", 0) == 0) continue;
+        if (entry.rfind("CADENZA2_", 0) == 0 || entry.rfind("XDG_RUNTIME_DIR=", 0) == 0) continue;
         // extraEnv replaces what the test's own environment has (HOME, XDG_CONFIG_HOME).
         if (o.extraEnv.count(entry.substr(0, entry.find('='))) != 0) continue;
         env.push_back(entry);
@@ -155,6 +142,12 @@ int StartPlayer(const RunOptions& o, const std::string& tag) {
     env.push_back("CADENZA2_AUDIO_SPEED=" + std::to_string(o.audioSpeed));
     if (!o.card.empty()) env.push_back("CADENZA2_CARD=" + o.card);
     env.push_back("CADENZA2_POWER=90");
+    if (o.runtimeDir != "-") {
+        const std::string runtime = o.runtimeDir.empty() ? o.workDir + "/" + tag + ".runtime" : o.runtimeDir;
+        mkdir(runtime.c_str(), 0700);
+        chmod(runtime.c_str(), 0700);
+        env.push_back("XDG_RUNTIME_DIR=" + runtime);
+    }
     for (const auto& [k, v] : o.extraEnv) env.push_back(k + "=" + v);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
@@ -162,15 +155,6 @@ int StartPlayer(const RunOptions& o, const std::string& tag) {
 
     const std::string program = o.program.empty() ? BinDir() + "/Cadenza2" : o.program;
     std::vector<std::string> args;
-    if (o.isolated && o.joinNamespaceOf > 0 && !IsolationPrefix().empty()) {
-        const std::string pid = std::to_string(o.joinNamespaceOf);
-        if (IsolationPrefix()[1] == "-n")
-            args = {"nsenter", "--net=/proc/" + pid + "/ns/net", "--"};
-        else
-            args = {"nsenter", "-t", pid, "-U", "-n", "--preserve-credentials", "--"};
-    } else if (o.isolated) {
-        args = IsolationPrefix();
-    }
     args.push_back(program);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

@@ -35,11 +35,11 @@ struct RunOptions {
     std::string workDir;    // where the script and stderr go
     std::map<std::string, std::string> extraEnv;
     std::string program;  // empty: the Cadenza2 beside the tests
-    // Only one copy of the player runs per user: a run gets a network namespace of its own
-    // (where the host allows one) so that it never meets another copy, such as one started
-    // by a parallel test run. A run that must meet another one joins its namespace.
-    bool isolated = true;
-    int joinNamespaceOf = 0;  // process id of a running player to share the namespace with
+    // Only one copy of the player runs per user and runtime folder: a run gets a runtime
+    // folder of its own (XDG_RUNTIME_DIR) so that it never meets another copy, such as one
+    // started by a parallel test run. Runs that must meet name the same folder; "-" leaves
+    // XDG_RUNTIME_DIR unset, so the player picks its own folder.
+    std::string runtimeDir;
 };
 
 struct RunResult {
