@@ -64,6 +64,10 @@ public:
     virtual void OnPause(Clock::time_point) {}            // held
     virtual void OnRestart(Clock::time_point) {}          // held
     virtual void OnReset(Clock::time_point) {}            // held, after the queue was cleared
+    // Not held, and never while the queue's mutex is held elsewhere on this thread: the
+    // output's thread before it sleeps, and a write or restart once it has queued.
+    virtual void BeforeSleep() {}
+    virtual void AfterQueue() {}
 };
 
 // The device volume, left level in the low 16 bits.

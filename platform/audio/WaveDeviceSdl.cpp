@@ -1,6 +1,8 @@
 // The "sdl" device: the sound card through SDL2's audio subsystem. SDL pulls frames from
 // the queue on its own thread; what has been heard lags behind what was pulled by the
-// buffer the device is still playing.
+// buffer the device is still playing. With nothing to play (paused, stopped or played
+// out) the SDL device is paused, so neither its pull callback nor the output's thread
+// wakes; the next block queued resumes it.
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -62,12 +64,15 @@ public:
             return false;
         }
         SDL_PauseAudioDevice(device_, 0);
+        running_ = true;
         return true;
     }
 
     ~SdlDevice() override { Stop(); }
 
     void Stop() override {
+        std::lock_guard run(runLock_);
+        running_ = false;
         if (device_ != 0) SDL_CloseAudioDevice(device_);
         device_ = 0;
         if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -86,6 +91,29 @@ public:
         const std::chrono::duration<double> wait(static_cast<double>(frames - heardBefore_) /
                                                  queue_.Format().rate);
         return pulledAt_ + std::chrono::ceil<Clock::duration>(wait) + Clock::duration(1);
+    }
+
+    // SDL takes its device lock around the pull callback, which takes the queue's mutex:
+    // so SDL is paused and resumed only without the queue's mutex, under runLock_.
+    void BeforeSleep() override {
+        std::lock_guard run(runLock_);
+        if (!running_ || device_ == 0) return;
+        {
+            std::lock_guard lock(queue_.mutex);
+            // The last pull found nothing, so everything pulled has been heard, and there
+            // is nothing to pull now.
+            const bool idle = pulled_ == 0 && (paused_ || queue_.Consumed() == queue_.Queued());
+            if (!idle) return;
+        }
+        SDL_PauseAudioDevice(device_, 1);
+        running_ = false;
+    }
+
+    void AfterQueue() override {
+        std::lock_guard run(runLock_);
+        if (running_ || device_ == 0) return;
+        SDL_PauseAudioDevice(device_, 0);
+        running_ = true;
     }
 
     void OnPause(Clock::time_point) override { paused_ = true; }
@@ -118,6 +146,8 @@ private:
     SDL_AudioDeviceID device_ = 0;
     bool initialised_ = false;
     bool paused_ = false;
+    std::mutex runLock_;        // orders SDL's pause and resume; taken before the queue's mutex
+    bool running_ = false;      // SDL's device unpaused; under runLock_
     uint64_t heardBefore_ = 0;  // frames heard before the last pull
     uint64_t pulled_ = 0;       // frames of the last pull, playing since pulledAt_
     Clock::time_point pulledAt_;

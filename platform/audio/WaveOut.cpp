@@ -201,6 +201,7 @@ void WaveOutDevice::CompletionLoop() {
                                            : Clock::time_point::max();
         const uint32_t prepared = wake.Prepare();
         lock.unlock();
+        device->BeforeSleep();
         wake.Sleep(prepared, when);
         lock.lock();
         wake.Settle();
@@ -410,6 +411,7 @@ MMRESULT waveOutWrite(HWAVEOUT hwo, WAVEHDR* header, UINT size) {
         // changes that.
         if (wasEmpty) wake = d->wake.Notify();
     }
+    d->device->AfterQueue();
     if (wake) d->wake.Wake();
     return MMSYSERR_NOERROR;
 }
@@ -437,6 +439,7 @@ MMRESULT waveOutRestart(HWAVEOUT hwo) {
             wake = d->wake.Notify();
         }
     }
+    d->device->AfterQueue();
     if (wake) d->wake.Wake();
     return MMSYSERR_NOERROR;
 }

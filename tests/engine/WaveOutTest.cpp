@@ -259,29 +259,38 @@ TEST(WaveOut, WithoutASoundDeviceTheDefaultSaysSoOnceAndPlaysToNull) {
 
 TEST(WaveOut, SdlDevicePlaysEveryBlockInOrderToTheCard) {
     // SDL's "disk" driver stands in for a sound card: it writes what it plays to a file.
-    TempDir dir;
-    const std::filesystem::path raw = dir / "card.raw";
-    const int status =
-        RunTool("env CADENZA2_AUDIO=sdl SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string() +
-                    " SDL_DISKAUDIODELAY=1",
-                "8", dir);
-    ASSERT_EQ(status, 0) << "stderr: " << (Lines(dir / "err.txt").empty() ? "" : Lines(dir / "err.txt")[0]);
-    EXPECT_EQ(Lines(dir / "out.txt"), (std::vector<std::string>{"opened 0", "position 35280"}));
-    std::ifstream in(raw, std::ios::binary);
-    std::vector<int16_t> card;
-    for (int16_t s; in.read(reinterpret_cast<char*>(&s), 2);) card.push_back(s);
-    // The tool plays its four-block tone twice: the card must hear it whole, in order.
-    size_t first = 0;  // the tone's frame 0 is silent; frame 1 is the first sound
-    while (first < card.size() && card[first] == 0) ++first;
-    ASSERT_GE(first, 2u);
-    const size_t base = first / 2 - 1;
-    const size_t frames = 8 * 4410;
-    ASSERT_GE(card.size(), 2 * (base + frames));
-    for (size_t f = 0; f < frames; ++f) {
-        const size_t at = f % (4 * 4410);
-        const auto expected = static_cast<int16_t>(8000 * std::sin(at * 2 * 3.14159265 * 440 / 44100));
-        ASSERT_EQ(card[2 * (base + f)], expected) << "frame " << f;
-        ASSERT_EQ(card[2 * (base + f) + 1], expected) << "frame " << f;
+    // The second run lets the queue play out and stay empty a while, so the device sleeps
+    // and must wake for the blocks that follow; silence is all it may add.
+    for (const char* gap : {"0", "400"}) {
+        SCOPED_TRACE(std::string("gap ") + gap);
+        TempDir dir;
+        const std::filesystem::path raw = dir / "card.raw";
+        const int status =
+            RunTool("env CADENZA2_AUDIO=sdl SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string() +
+                        " SDL_DISKAUDIODELAY=1",
+                    std::string("8 44100/2 ") + gap, dir);
+        ASSERT_EQ(status, 0) << "stderr: "
+                             << (Lines(dir / "err.txt").empty() ? "" : Lines(dir / "err.txt")[0]);
+        EXPECT_EQ(Lines(dir / "out.txt"), (std::vector<std::string>{"opened 0", "position 35280"}));
+        std::ifstream in(raw, std::ios::binary);
+        std::vector<int16_t> card;
+        for (int16_t s; in.read(reinterpret_cast<char*>(&s), 2);) card.push_back(s);
+        // The tool plays its four-block tone twice: the card must hear it whole, in order.
+        // The tone's frame 0 is silent; frame 1 is the first sound.
+        size_t first = 0;
+        while (first < card.size() && card[first] == 0) ++first;
+        ASSERT_GE(first, 2u);
+        size_t at = first / 2 - 1;
+        const size_t frames = 8 * 4410;
+        for (size_t f = 0; f < frames; ++f, ++at) {
+            const size_t k = f % (4 * 4410);
+            if (k == 0 && f > 0)  // a sleeping device may have played silence before this
+                while (2 * at + 3 < card.size() && card[2 * at + 2] == 0) ++at;
+            ASSERT_LT(2 * at + 1, card.size()) << "frame " << f;
+            const auto expected = static_cast<int16_t>(8000 * std::sin(k * 2 * 3.14159265 * 440 / 44100));
+            ASSERT_EQ(card[2 * at], expected) << "frame " << f;
+            ASSERT_EQ(card[2 * at + 1], expected) << "frame " << f;
+        }
     }
 }
 
