@@ -1,5 +1,5 @@
 // Parsing speed: CXmlDocument building its element index against pugixml's default parse,
-// on two generated 10 MB documents, measured in one run. Prints MB/s and the ratio.
+// on three generated 10 MB documents, measured in one run. Prints MB/s and the ratio.
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -35,6 +35,34 @@ std::string SkinLikeDocument() {
         out +=
             "    <List Name=\"File\" Rect=\"0,40,320,200\">\n      <Column Width=\"200\"/>\n      <Column Width=\"120\"/>\n    </List>\n";
         out += "  </Group>\n";
+    }
+    out += "</Skin>\n";
+    return out;
+}
+
+// A skin as a Chinese user's card names it: labels and list captions in Chinese, text
+// that is written with character and entity references, as skin editors do for quotes,
+// ampersands and characters outside the file's code page.
+std::string ChineseSkinDocument() {
+    static const char* const kTitles[] = {
+        "播放列表", "正在播放：月亮代表我的心", "专辑 &amp; 歌手", "音量", "时长: 00:00", "文件夹"};
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Skin Width=\"480\" Height=\"272\" FPSInterval=\"40\">\n";
+    for (int group = 0; out.size() < kTargetBytes; ++group) {
+        out += "  <!-- 第 " + std::to_string(group) + " 组 -->\n  <Group Name=\"组" + std::to_string(group) +
+               "\">\n";
+        for (int i = 0; i < 8; ++i) {
+            const std::string n = std::to_string(i);
+            const std::string title = kTitles[(group + i) % 6];
+            out += "    <Label Name=\"标签" + n + "\" Rect=\"0," + n +
+                   "0,200,20\" Color=\"#FFFFFF\" Text=\"" + title + " &#x300A;" + n + "&#x300B;\">" + title +
+                   " &lt;&#27468;&#26354;&gt; &quot;" + n + "&quot;</Label>\n";
+            out +=
+                "    <Button Name=\"按钮" + n + "\" Rect=\"" + n +
+                ",10,60,40\" NormalImage=\"0,0,0,50,30\" Tip=\"&#25773;&#25918; &amp; &#26242;&#20572;\"/>\n";
+        }
+        out += "    <ScrollLabel Name=\"滚动\" Rect=\"0,250,480,272\">&#x6B22;&#x8FCE;&#x4F7F;&#x7528; " +
+               std::string(kTitles[group % 6]) + " &apos;Cadenza2&apos;</ScrollLabel>\n  </Group>\n";
     }
     out += "</Skin>\n";
     return out;
@@ -102,12 +130,13 @@ void Compare(const char* label, const std::string& utf8) {
 
 int main() {
     std::printf(
-        "Best of %d rounds; MB of the UTF-8 text (ASCII, so as many characters).\n"
+        "Best of %d rounds; MB of the UTF-8 text.\n"
         "CXmlDocument: SetDocText from UTF-16 text, building the element index.\n"
         "pugixml: default parse, from the same text as UTF-8 and as UTF-16 (little-endian).\n"
         "ratio = CXmlDocument speed / pugixml speed.\n",
         kRounds);
     Compare("skin-like", SkinLikeDocument());
     Compare("attribute-dense", AttributeDenseDocument());
+    Compare("Chinese skin", ChineseSkinDocument());
     return 0;
 }
