@@ -25,7 +25,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class StartUp : public PlayerTest {};
+class StartUp : public PlayerTest {
+protected:
+    // A second copy in the first one's runtime folder, which must find the first and end;
+    // seconds is how long it ran.
+    RunResult SecondCopy(const RunOptions& first, double* seconds) const {
+        RunOptions second = Options(first.card, "wait 5000\nquit\n");
+        second.wav.clear();
+        second.runtimeDir = first.runtimeDir;
+        second.extraEnv = first.extraEnv;
+        second.timeoutMs = 10000;
+        const auto start = std::chrono::steady_clock::now();
+        RunResult result = RunPlayer(second);
+        *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return result;
+    }
+};
 
 TEST_F(StartUp, ControlsShowTheirStartState) {
     const std::string card = Out("card");
@@ -228,10 +243,8 @@ TEST_F(StartUp, SecondStartBringsTheMinimizedWindowBack) {
     const int pid = StartPlayer(first, "first");
     ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(3500));
-    RunOptions second = Options(card, "wait 5000\nquit\n");
-    second.wav.clear();
-    second.runtimeDir = first.runtimeDir;
-    RunResult again = RunPlayer(second);
+    double seconds = 0;
+    RunResult again = SecondCopy(first, &seconds);
     RunResult run = WaitPlayer(pid, first, "first");
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
@@ -306,12 +319,6 @@ TEST_F(StartUp, AnotherUserCanNeitherHoldUpTheStartNorTakeTheSingleInstance) {
     const pid_t squatter = StartSquatter(tmpRoot);
     ASSERT_GT(squatter, 0);
 
-    auto secondsOf = [](const auto& run) {
-        const auto start = std::chrono::steady_clock::now();
-        RunResult result = run();
-        return std::make_pair(
-            result, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    };
     // The usual start, in a runtime folder of this user's own: the squatter is not met, and
     // single instance holds.
     RunOptions first = Options(card, Wait(4000) + "quit\n");
@@ -321,11 +328,8 @@ TEST_F(StartUp, AnotherUserCanNeitherHoldUpTheStartNorTakeTheSingleInstance) {
     const int pid = StartPlayer(first, "first");
     ASSERT_GT(pid, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    RunOptions second = Options(card, "wait 5000\nquit\n");
-    second.wav.clear();
-    second.runtimeDir = first.runtimeDir;
-    second.timeoutMs = 10000;
-    auto [again, againSeconds] = secondsOf([&] { return RunPlayer(second); });
+    double againSeconds = 0;
+    RunResult again = SecondCopy(first, &againSeconds);
     EXPECT_FALSE(again.timedOut);
     EXPECT_EQ(again.exitStatus, 0) << again.stderrText;
     EXPECT_NE(again.stderrText.find("already running"), std::string::npos) << again.stderrText;
@@ -339,7 +343,10 @@ TEST_F(StartUp, AnotherUserCanNeitherHoldUpTheStartNorTakeTheSingleInstance) {
     alone.runtimeDir = "-";
     alone.extraEnv["TMPDIR"] = tmpRoot;
     alone.timeoutMs = 10000;
-    auto [lone, loneSeconds] = secondsOf([&] { return RunPlayer(alone); });
+    const auto started = std::chrono::steady_clock::now();
+    RunResult lone = RunPlayer(alone);
+    const double loneSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     EXPECT_FALSE(lone.timedOut);
     EXPECT_EQ(lone.exitStatus, 0) << lone.stderrText;
     EXPECT_NE(lone.stderrText.find(tmpRoot + "/cadenza2-"), std::string::npos) << lone.stderrText;
