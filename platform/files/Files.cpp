@@ -107,6 +107,8 @@ FindHandle FindFirstFileW(const char16_t* pathWithPattern, FindData* data) {
         if (!utf8 || !MatchesPattern(pattern, name)) continue;
         struct stat info;
         if (stat((prefix + entry->d_name).c_str(), &info) != 0) continue;
+        // FIFOs, devices and sockets are no files to open: reading one may block for ever.
+        if (!S_ISDIR(info.st_mode) && !S_ISREG(info.st_mode)) continue;
         FindData found;
         found.attributes = S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
         found.fileName = std::move(name);

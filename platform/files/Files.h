@@ -25,8 +25,9 @@ using FindHandle = std::unique_ptr<FolderEnumeration, FindHandleDeleter>;
 
 // Enumerates "folder\pattern" where pattern is "*.*" (everything), or a name with the
 // wildcards "*" and "?" such as "*" or "*.ext" (matched without regard to case). Entries
-// come sorted by name without regard to case; symbolic links are followed. Names that
-// cannot be shown inside the system, and links that lead nowhere, are skipped.
+// come sorted by name without regard to case; symbolic links are followed. Only folders
+// and regular files are listed: names that cannot be shown inside the system, links that
+// lead nowhere, FIFOs, devices and sockets are skipped.
 // Null when the folder cannot be read (ERROR_PATH_NOT_FOUND and the like) or holds no
 // match (ERROR_FILE_NOT_FOUND).
 PLATFORM_API FindHandle FindFirstFileW(const char16_t* pathWithPattern, FindData* data);

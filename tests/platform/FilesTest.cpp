@@ -12,6 +12,7 @@
 
 #include "platform/files/Files.h"
 #include "platform/files/Paths.h"
+#include "platform/files/RegularFile.h"
 #include "platform/system/Errors.h"
 #include "platform/text/Text.h"
 
@@ -87,6 +88,49 @@ TEST_F(Folders, EnumerationListsShowableEntriesSortedWithoutDotEntries) {
     EXPECT_NE(subInode, inode);
     EXPECT_FALSE(GetFileIdentity(System(u"none").c_str(), &device, &inode));
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+}
+
+// Names that lead to something other than a file or a folder are not listed: opening
+// one to play it could block for ever.
+TEST_F(Folders, EnumerationListsOnlyFilesAndFolders) {
+    MakeFile("a.mp3");
+    MakeFolder("Sub");
+    ASSERT_EQ(mkfifo((host_ + "/x.mp3").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", (host_ + "/z.mp3").c_str()), 0);
+    ASSERT_EQ(symlink("x.mp3", (host_ + "/fifo-link.mp3").c_str()), 0);
+    ASSERT_EQ(symlink("a.mp3", (host_ + "/file-link.mp3").c_str()), 0);
+    using Entries = std::vector<std::pair<std::u16string, bool>>;
+    EXPECT_EQ(List(u"*.*"), (Entries{{u"a.mp3", false}, {u"file-link.mp3", false}, {u"Sub", true}}));
+}
+
+TEST_F(Folders, RegularFileOpensOnlyRegularFiles) {
+    MakeFile("a.bin", "0123456789");
+    ASSERT_EQ(symlink("a.bin", (host_ + "/link.bin").c_str()), 0);
+    CRegularFile file;
+    for (const char16_t* name : {u"a.bin", u"link.bin"}) {
+        ASSERT_TRUE(file.Open(System(name))) << Utf16ToUtf8(name);
+        EXPECT_EQ(file.Size(), 10);
+        char bytes[4] = {};
+        EXPECT_EQ(file.Read(bytes, 4), 4);
+        EXPECT_EQ(std::string(bytes, 4), "0123");
+        EXPECT_EQ(file.ReadAt(8, bytes, 4), 2);  // the end, and the position stays
+        EXPECT_EQ(file.Seek(0, 1), 4);
+        EXPECT_EQ(file.Seek(-1, 2), 9);
+        EXPECT_EQ(file.Read(bytes, 4), 1);
+        EXPECT_EQ(file.Read(bytes, 4), 0);
+    }
+    // A FIFO without a writer would block an ordinary open for ever.
+    ASSERT_EQ(mkfifo((host_ + "/x.mp3").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", (host_ + "/z.mp3").c_str()), 0);
+    MakeFolder("dir.mp3");
+    for (const char16_t* name : {u"x.mp3", u"z.mp3", u"dir.mp3"}) {
+        EXPECT_FALSE(file.Open(System(name))) << Utf16ToUtf8(name);
+        EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+        EXPECT_FALSE(file.IsOpen());
+    }
+    EXPECT_FALSE(file.Open(System(u"none.bin")));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(file.Read(nullptr, 0), -1);
 }
 
 TEST_F(Folders, EmptyAndMissingFoldersYieldNothing) {
