@@ -24,6 +24,9 @@ extern "C" {
 
 // Entry points per library, as X-lists of names.
 #define C2_AVFORMAT_ENTRY_POINTS(X) \
+    X(avformat_alloc_context)       \
+    X(avio_alloc_context)           \
+    X(avio_context_free)            \
     X(avformat_open_input)          \
     X(avformat_find_stream_info)    \
     X(av_read_frame)                \
@@ -47,6 +50,8 @@ extern "C" {
     X(av_dict_get)                \
     X(av_dict_set)                \
     X(av_dict_free)               \
+    X(av_malloc)                  \
+    X(av_free)                    \
     X(av_frame_alloc)             \
     X(av_frame_unref)             \
     X(av_frame_free)              \

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/files/Paths.h"
 #include "platform/text/Text.h"
+#include "plugin/OggChain.h"
 #include "plugin/PluginModule.h"
 #include "plugin/TagText.h"
 
@@ -14,7 +14,10 @@ namespace {
 const char16_t* const kExtensions[] = {u"mp3", u"wma", u"ogg", u"tta", u"flac", u"ape", nullptr};
 
 constexpr int64_t kMicroseconds = 1000000;
+// A seek lands this far before its frame, at least, and at least this many of the codec's
+// frames: at low rates mp3's bit reservoir reaches back over several short frames.
 constexpr int64_t kSeekPrerollUs = 100000;
+constexpr int64_t kSeekPrerollFrames = 8;
 
 struct TagLabel {
     const char* key;
@@ -38,16 +41,18 @@ std::u16string TwoDigits(int64_t value) {
     return text;
 }
 
-// FFmpeg opens what it is given as a URL; the plug-in only ever opens local files.
-std::string FileUrlOf(const char* path) {
-    std::string hostPath = path;
-    if (path[0] == '\\') hostPath = HostPathOf(Utf8ToUtf16(path));
-    return "file:" + hostPath;
+int64_t RoundedDivision(int64_t a, int64_t b) {
+    return a >= 0 ? (a + b / 2) / b : -((-a + b / 2) / b);
+}
+
+int64_t TimestampOf(const AVFrame* frame) {
+    return frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
 }
 
 }  // namespace
 
-CAvCodec::CAvCodec(std::unique_ptr<CAvLibraries> libraries) : libraries_(std::move(libraries)) {}
+CAvCodec::CAvCodec(std::unique_ptr<CAvLibraries> libraries)
+    : libraries_(std::move(libraries)), input_(libraries_->api()) {}
 
 CAvCodec::~CAvCodec() {
     Close();
@@ -65,7 +70,8 @@ int32_t CAvCodec::Open(const char* path) {
     Close();
     if (!path || !path[0]) return 0;
     // 1-2. Open and analyse the file.
-    if (!OpenFile(path)) return 0;
+    if (!input_.Open(path)) return 0;
+    demuxerFresh_ = true;
     // The audio stream first: the info text reads tags that may sit on it.
     audioStream_ = FindAudioStream();
     // The info text.
@@ -88,8 +94,10 @@ int32_t CAvCodec::Open(const char* path) {
     // Length and bit rate.
     const int64_t frames = ScaleTime(durationUs, format_.nSamplesPerSec, kMicroseconds);
     length_ = static_cast<uint32_t>(std::clamp<int64_t>(frames, 0, std::numeric_limits<uint32_t>::max()));
-    int64_t bitRate = codecContext_->bit_rate > 0 ? codecContext_->bit_rate : formatContext_->bit_rate;
+    int64_t bitRate = codecContext_->bit_rate > 0 ? codecContext_->bit_rate : file()->bit_rate;
     bitRate_ = static_cast<int32_t>(std::clamp<int64_t>(bitRate, 0, std::numeric_limits<int32_t>::max()));
+    originKnown_ = false;
+    frameGrid_ = 0;
     // The output buffer and the frame record, reused by every Decode.
     output_ = std::make_unique<uint8_t[]>(kOutputBytes);
     frame_ = MakeAvPtr(av().av_frame_alloc(), av().av_frame_free);
@@ -101,51 +109,54 @@ int32_t CAvCodec::Open(const char* path) {
     return 1;
 }
 
-bool CAvCodec::OpenFile(const char* path) {
-    const std::string url = FileUrlOf(path);
-    AVDictionary* options = nullptr;
-    av().av_dict_set(&options, "protocol_whitelist", "file", 0);
-    AVFormatContext* context = nullptr;
-    const int opened = av().avformat_open_input(&context, url.c_str(), nullptr, &options);
-    av().av_dict_free(&options);
-    if (opened != 0) return false;  // FFmpeg has freed the context
-    formatContext_ = MakeAvPtr(context, av().avformat_close_input);
-    if (av().avformat_find_stream_info(context, nullptr) < 0) {
-        formatContext_.reset();
-        return false;
-    }
-    return true;
-}
-
 int CAvCodec::FindAudioStream() const {
-    for (unsigned i = 0; i < formatContext_->nb_streams; ++i) {
-        if (formatContext_->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
-            return static_cast<int>(i);
+    for (unsigned i = 0; i < file()->nb_streams; ++i) {
+        if (file()->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) return static_cast<int>(i);
     }
     return -1;
 }
 
-// The container's duration, else the audio stream's own; 0 when neither is known.
-int64_t CAvCodec::DurationMicroseconds() const {
-    if (formatContext_->duration != AV_NOPTS_VALUE && formatContext_->duration > 0)
-        return formatContext_->duration;
+// The container's duration, else the audio stream's own; 0 when neither is known. For a
+// chained Ogg file, whose figure covers one of its parts, the sum of its parts.
+int64_t CAvCodec::DurationMicroseconds() {
+    chained_ = false;
+    if (std::strcmp(file()->iformat->name, "ogg") == 0) {
+        const OggChainLength chain = MeasureOggChain(input_.file());
+        chained_ = chain.links > 1;
+        if (chained_ && chain.microseconds >= 0) return chain.microseconds;
+    }
+    if (file()->duration != AV_NOPTS_VALUE && file()->duration > 0) return file()->duration;
     if (audioStream_ < 0) return 0;
-    const AVStream* stream = formatContext_->streams[audioStream_];
+    const AVStream* stream = file()->streams[audioStream_];
     if (stream->duration == AV_NOPTS_VALUE || stream->duration <= 0) return 0;
     return ScaleTime(stream->duration, int64_t{stream->time_base.num} * kMicroseconds, stream->time_base.den);
 }
 
+// ID3 tags may hold bytes in a legacy code page: an mp3 file's always, a tta or ape
+// file's when it carries them (the APE tags of those are UTF-8).
+bool CAvCodec::CarriesId3() const {
+    const char* name = file()->iformat->name;
+    if (std::strcmp(name, "mp3") == 0) return true;
+    if (std::strcmp(name, "tta") != 0 && std::strcmp(name, "ape") != 0) return false;
+    const CRegularFile& bytes = input_.file();
+    char head[3] = {};
+    char tail[3] = {};
+    return (bytes.ReadAt(0, head, 3) == 3 && std::memcmp(head, "ID3", 3) == 0) ||
+           (bytes.Size() >= 128 && bytes.ReadAt(bytes.Size() - 128, tail, 3) == 3 &&
+            std::memcmp(tail, "TAG", 3) == 0);
+}
+
 void CAvCodec::BuildInfoText(int64_t durationUs) {
     info_.clear();
-    const AVDictionary* streamTags =
-        audioStream_ >= 0 ? formatContext_->streams[audioStream_]->metadata : nullptr;
+    const unsigned legacyCodePage = CarriesId3() ? TagCodePageSetting() : 0;
+    const AVDictionary* streamTags = audioStream_ >= 0 ? file()->streams[audioStream_]->metadata : nullptr;
     for (const TagLabel& tag : kTagLabels) {
-        const AVDictionaryEntry* entry = av().av_dict_get(formatContext_->metadata, tag.key, nullptr, 0);
+        const AVDictionaryEntry* entry = av().av_dict_get(file()->metadata, tag.key, nullptr, 0);
         if (!entry && streamTags) entry = av().av_dict_get(streamTags, tag.key, nullptr, 0);
         if (!entry) continue;
         if (!info_.empty()) info_ += u"\r\n";
         info_ += tag.label;
-        info_ += WideTagText(av(), entry->value);
+        info_ += WideTagText(av(), entry->value, legacyCodePage);
     }
     const int64_t seconds = durationUs / kMicroseconds;
     if (!info_.empty()) info_ += u"\r\n";
@@ -156,7 +167,7 @@ void CAvCodec::BuildInfoText(int64_t durationUs) {
 }
 
 bool CAvCodec::OpenDecoder() {
-    const AVStream* stream = formatContext_->streams[audioStream_];
+    const AVStream* stream = file()->streams[audioStream_];
     decoder_ = av().avcodec_find_decoder(stream->codecpar->codec_id);
     if (!decoder_) return false;
     codecContext_ = MakeAvPtr(av().avcodec_alloc_context3(decoder_), av().avcodec_free_context);
@@ -227,7 +238,10 @@ void CAvCodec::Close() {
     resamplerRate_ = 0;
     decoder_ = nullptr;
     codecContext_.reset();
-    formatContext_.reset();
+    input_.Close();
+    demuxerFresh_ = false;
+    decoderFed_ = false;
+    chained_ = false;
     audioStream_ = -1;
     format_ = {};
     length_ = 0;
@@ -251,25 +265,18 @@ const char16_t* CAvCodec::GetInfo() {
 }
 
 int32_t CAvCodec::Seek(uint32_t frame, uint32_t* out) {
-    if (!formatContext_ || !codecContext_ || format_.nSamplesPerSec == 0) return 0;
+    if (!file() || !codecContext_ || format_.nSamplesPerSec == 0) return 0;
     EndRun();
-    // The start in microseconds from the file's start.
-    int64_t timestamp = ScaleTime(frame, kMicroseconds, format_.nSamplesPerSec);
-    if (formatContext_->start_time != AV_NOPTS_VALUE) timestamp += formatContext_->start_time;
-    // Land a little before the start, so that decoders that build on earlier frames
-    // (mp3's bit reservoir) are primed; the frames before the start are skipped.
-    // When the demuxer cannot seek there (some fail near the end once they have met it),
-    // the run starts from the file's start and decodes its way to the frame.
-    const int64_t fileStart = formatContext_->start_time != AV_NOPTS_VALUE ? formatContext_->start_time : 0;
-    if (frame > 0) timestamp = std::max(timestamp - kSeekPrerollUs, fileStart);
-    AVFormatContext* file = formatContext_.get();
-    if (av().av_seek_frame(file, -1, timestamp, AVSEEK_FLAG_BACKWARD) < 0 &&
-        av().av_seek_frame(file, -1, timestamp, 0) < 0) {
-        av().av_seek_frame(file, -1, fileStart, AVSEEK_FLAG_BACKWARD);
+    // 1-3. Place the demuxer and clear what the decoder holds from before.
+    if (frame == 0 || chained_) {
+        // From the start; a chained file's later parts are reached only by decoding
+        // through its earlier ones, since a seek leaves the demuxer in one part.
+        if (!Rewind()) return 0;
+        runFromStart_ = frame == 0;
+    } else if (!SeekInside(frame)) {
+        return 0;
     }
-    // Forget what the decoder and the resampler hold from before.
-    av().avcodec_flush_buffers(codecContext_.get());
-    if (resampler_ && av().swr_init(resampler_.get()) < 0) resampler_.reset();
+    // 4.
     if (out) *out = frame;
     // A fresh packet record for the run.
     packet_ = MakeAvPtr(av().av_packet_alloc(), av().av_packet_free);
@@ -278,6 +285,108 @@ int32_t CAvCodec::Seek(uint32_t frame, uint32_t* out) {
     seekTargetFrame_ = frame;
     awaitingFirstFrame_ = frame > 0;
     return 1;
+}
+
+// The demuxer and the decoder as right after Open: untouched when nothing was read yet,
+// else the file opened again (a seek to the start loses the first packet's notes on some
+// formats and fails on files of a single frame).
+bool CAvCodec::Rewind() {
+    if (!demuxerFresh_) {
+        if (!input_.Reopen()) {
+            Close();
+            return false;
+        }
+        demuxerFresh_ = true;
+    }
+    if (decoderFed_) {
+        av().avcodec_flush_buffers(codecContext_.get());
+        if (resampler_ && av().swr_init(resampler_.get()) < 0) resampler_.reset();
+        decoderFed_ = false;
+    }
+    return true;
+}
+
+bool CAvCodec::SeekInside(uint32_t frame) {
+    if (!originKnown_) LearnOrigin();
+    const AVStream* stream = file()->streams[audioStream_];
+    const int64_t originUs =
+        ScaleTime(originPts_, int64_t{stream->time_base.num} * kMicroseconds, stream->time_base.den);
+    // Not the container's start: that one is after the encoder's delay, which some mp3
+    // files hold in more than their first frame; a seek there would lose that frame.
+    const int64_t fileStart =
+        file()->start_time != AV_NOPTS_VALUE ? std::min<int64_t>(file()->start_time, 0) : 0;
+    // Land a little before the start, so that decoders that build on earlier frames
+    // (mp3's bit reservoir) are primed; the frames before the start are skipped.
+    const int64_t prerollUs =
+        std::max(kSeekPrerollUs, ScaleTime(kSeekPrerollFrames * std::max(codecContext_->frame_size, 0),
+                                           kMicroseconds, std::max(codecContext_->sample_rate, 1)));
+    const int64_t timestamp =
+        std::max(ScaleTime(frame, kMicroseconds, format_.nSamplesPerSec) + originUs - prerollUs, fileStart);
+    AVFormatContext* context = file();
+    demuxerFresh_ = false;
+    if (av().av_seek_frame(context, -1, timestamp, AVSEEK_FLAG_BACKWARD) < 0 &&
+        av().av_seek_frame(context, -1, timestamp, 0) < 0) {
+        // The demuxer cannot seek there (some fail near the end once they have met it):
+        // the run starts from the file's start and decodes its way to the frame.
+        return Rewind();
+    }
+    av().avcodec_flush_buffers(codecContext_.get());
+    if (resampler_ && av().swr_init(resampler_.get()) < 0) resampler_.reset();
+    decoderFed_ = false;
+    return true;
+}
+
+// Decodes the first frame of a run from the start for its timestamp; the demuxer and the
+// decoder are left for the seek that follows. Without a frame, the stream's start.
+void CAvCodec::LearnOrigin() {
+    const AVStream* stream = file()->streams[audioStream_];
+    originPts_ = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    originKnown_ = true;
+    if (!Rewind()) return;
+    AvPtr<AVPacket> packet = MakeAvPtr(av().av_packet_alloc(), av().av_packet_free);
+    if (!packet) return;
+    demuxerFresh_ = false;
+    for (int read = 0; read < 4 * kMaxRefusedPackets; ++read) {
+        if (av().av_read_frame(file(), packet.get()) < 0) return;
+        const bool audio = packet->stream_index == audioStream_;
+        const int sent = audio ? av().avcodec_send_packet(codecContext_.get(), packet.get()) : 0;
+        av().av_packet_unref(packet.get());
+        if (!audio || (sent < 0 && sent != AVERROR_INVALIDDATA)) continue;
+        decoderFed_ = true;
+        if (av().avcodec_receive_frame(codecContext_.get(), frame_.get()) == 0) {
+            NoteStartFrame();
+            av().av_frame_unref(frame_.get());
+            return;
+        }
+    }
+}
+
+// The first frame of a run from the start is frame 0.
+void CAvCodec::NoteStartFrame() {
+    const AVFrame* frame = frame_.get();
+    const int64_t pts = TimestampOf(frame);
+    if (pts != AV_NOPTS_VALUE) originPts_ = pts;
+    originKnown_ = true;
+    const AVStream* stream = file()->streams[audioStream_];
+    const bool coarse = int64_t{stream->time_base.num} * frame->sample_rate > stream->time_base.den;
+    frameGrid_ = coarse ? frame->nb_samples : 0;
+}
+
+// Where a frame starts, in input samples from frame 0; INT64_MIN when it does not tell.
+int64_t CAvCodec::FramePosition(const AVFrame* frame) const {
+    const int64_t pts = TimestampOf(frame);
+    if (pts == AV_NOPTS_VALUE || frame->sample_rate <= 0) return std::numeric_limits<int64_t>::min();
+    const AVStream* stream = file()->streams[audioStream_];
+    const int64_t ticks = pts - originPts_;
+    if (frameGrid_ > 0 && frame->nb_samples == frameGrid_) {
+        // Timestamps coarser than a sample (WMA's milliseconds): the frame starts on the
+        // whole frame nearest to its timestamp.
+        const int64_t samples = RoundedDivision(
+            ScaleTime(ticks, int64_t{stream->time_base.num} * frame->sample_rate * 16, stream->time_base.den),
+            16);
+        return RoundedDivision(samples, frameGrid_) * frameGrid_;
+    }
+    return ScaleTime(ticks, int64_t{stream->time_base.num} * frame->sample_rate, stream->time_base.den);
 }
 
 void CAvCodec::Stop() {
@@ -297,6 +406,8 @@ void CAvCodec::EndRun() {
     seekTargetFrame_ = 0;
     skipInputSamples_ = 0;
     awaitingFirstFrame_ = false;
+    runFromStart_ = false;
+    refusedInRow_ = 0;
 }
 
 int32_t CAvCodec::Decode(AudioBlock* block) {
@@ -336,20 +447,37 @@ CAvCodec::Step CAvCodec::DecodeNextPiece() {
 CAvCodec::Step CAvCodec::ReadAndSendPacket() {
     AVPacket* packet = packet_.get();
     av().av_packet_unref(packet);
-    if (av().av_read_frame(formatContext_.get(), packet) < 0) {
-        // The end of the file (or a read error): drain the frames the decoder still holds.
-        draining_ = true;
-        if (av().avcodec_send_packet(codecContext_.get(), nullptr) < 0) return Step::End;
-        packetInProgress_ = true;
-        return Step::Go;
-    }
+    demuxerFresh_ = false;
+    // The end of the file (or a read error): drain the frames the decoder still holds.
+    if (av().av_read_frame(file(), packet) < 0) return StartDrain();
     if (packet->stream_index != audioStream_) {
         av().av_packet_unref(packet);
         return Step::Go;
     }
     const int sent = av().avcodec_send_packet(codecContext_.get(), packet);
     av().av_packet_unref(packet);
-    if (sent < 0) return Step::End;  // a decoding error ends the stream
+    decoderFed_ = true;
+    if (sent == AVERROR_INVALIDDATA) return Refused();
+    if (sent < 0) return StartDrain();
+    packetInProgress_ = true;
+    return Step::Go;
+}
+
+// A damaged packet is passed over, as every player does; only a long run of them ends
+// the run.
+CAvCodec::Step CAvCodec::Refused() {
+    packetInProgress_ = false;
+    if (++refusedInRow_ >= kMaxRefusedPackets) return StartDrain();
+    return Step::Go;
+}
+
+// The run ends once the decoder has given up the frames it holds and the resampler its
+// last samples.
+CAvCodec::Step CAvCodec::StartDrain() {
+    packetInProgress_ = false;
+    if (draining_) return Step::Go;
+    draining_ = true;
+    if (av().avcodec_send_packet(codecContext_.get(), nullptr) < 0) return Step::Go;  // on to the resampler
     packetInProgress_ = true;
     return Step::Go;
 }
@@ -364,8 +492,17 @@ bool CAvCodec::ReceiveFrame(Step* step) {
         return false;
     }
     if (received < 0) {
-        *step = Step::End;
+        if (draining_) {
+            packetInProgress_ = false;
+            return false;
+        }
+        *step = received == AVERROR_INVALIDDATA ? Refused() : StartDrain();
         return true;
+    }
+    refusedInRow_ = 0;
+    if (runFromStart_) {
+        runFromStart_ = false;
+        NoteStartFrame();
     }
     frameInProgress_ = true;
     frameOffset_ = 0;
@@ -381,14 +518,10 @@ bool CAvCodec::ReceiveFrame(Step* step) {
 // tells how much to drop so that the audio starts where Seek said.
 void CAvCodec::SkipToSeekTarget() {
     const AVFrame* frame = frame_.get();
-    int64_t pts = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pts;
-    if (pts == AV_NOPTS_VALUE || frame->sample_rate <= 0) return;
-    const AVStream* stream = formatContext_->streams[audioStream_];
-    if (stream->start_time != AV_NOPTS_VALUE) pts -= stream->start_time;
-    const int64_t frameStart =
-        ScaleTime(pts, int64_t{stream->time_base.num} * format_.nSamplesPerSec, stream->time_base.den);
-    const int64_t skip = seekTargetFrame_ - frameStart;
-    if (skip > 0) skipInputSamples_ = ScaleTime(skip, frame->sample_rate, format_.nSamplesPerSec);
+    const int64_t position = FramePosition(frame);
+    if (position == std::numeric_limits<int64_t>::min()) return;
+    const int64_t target = ScaleTime(seekTargetFrame_, frame->sample_rate, format_.nSamplesPerSec);
+    if (target > position) skipInputSamples_ = target - position;
 }
 
 // Converts the next part of the current frame into the output buffer: as much as the

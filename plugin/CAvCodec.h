@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ICodec.h"
+#include "plugin/AvInput.h"
 #include "plugin/AvLibraries.h"
 
 class CAvCodec final : public ICodec {
@@ -32,20 +33,32 @@ public:
     static constexpr uint32_t kOutputBytes = 192000;
     // The delivered format never exceeds this rate or two channels.
     static constexpr int kMaxRate = 48000;
+    // Packets the decoder refuses as invalid data are skipped; this many in a row end the
+    // run (about two and a half seconds of mp3 frames, far more than a damaged spot holds).
+    static constexpr int kMaxRefusedPackets = 100;
 
 private:
     enum class Step { Go, End };
 
-    bool OpenFile(const char* path);
     int FindAudioStream() const;
+    AVFormatContext* file() const { return input_.context(); }
     bool OpenDecoder();
     bool SetUpConversion();
     bool ConfigureResampler(const AVChannelLayout& layout, int format, int rate);
-    int64_t DurationMicroseconds() const;
+    int64_t DurationMicroseconds();
+    bool CarriesId3() const;
     void BuildInfoText(int64_t durationUs);
+
+    bool Rewind();
+    bool SeekInside(uint32_t frame);
+    void LearnOrigin();
+    void NoteStartFrame();
+    int64_t FramePosition(const AVFrame* frame) const;
 
     Step DecodeNextPiece();
     Step ReadAndSendPacket();
+    Step Refused();
+    Step StartDrain();
     bool ReceiveFrame(Step* step);
     Step FlushResampler();
     bool ConvertFrameSlice();
@@ -57,12 +70,12 @@ private:
 
     // Declared first: the libraries outlive every FFmpeg object below.
     std::unique_ptr<CAvLibraries> libraries_;
+    CAvInput input_;
 
     WAVEFORMATEX format_{};
     uint32_t length_ = 0;
     int32_t bitRate_ = 0;
     int audioStream_ = -1;
-    AvPtr<AVFormatContext> formatContext_;
     AvPtr<AVCodecContext> codecContext_;
     const AVCodec* decoder_ = nullptr;
     AvPtr<SwrContext> resampler_;
@@ -87,6 +100,21 @@ private:
     int64_t seekTargetFrame_ = 0;  // in delivered frames; 0 when nothing is to be skipped
     int64_t skipInputSamples_ = 0;
     bool awaitingFirstFrame_ = false;
+    int refusedInRow_ = 0;
+
+    // The demuxer has read nothing since the file was opened: a run from the start needs
+    // no seek (a seek would lose the first packet's notes, or a chained file's later parts).
+    bool demuxerFresh_ = false;
+    bool decoderFed_ = false;  // packets went in since the decoder was opened or flushed
+    bool chained_ = false;     // an Ogg file of several streams one after the other
+    // The timestamp of the first frame a run from the start delivers: the frame that is
+    // frame 0. Some decoders' timestamps run ahead of their audio by their delay (WMA's).
+    bool runFromStart_ = false;
+    bool originKnown_ = false;
+    int64_t originPts_ = 0;
+    // The length of that frame, in input samples, when the stream's timestamps are coarser
+    // than a sample: positions are then whole frames.
+    int64_t frameGrid_ = 0;
 
     std::u16string info_;
 };

@@ -14,16 +14,6 @@ namespace {
 
 constexpr uint32_t kEngineBlock = 17640;  // a tenth of a second of 44.1 kHz stereo
 
-// Where two PCM streams first differ, for a readable failure.
-::testing::AssertionResult SamePcm(const std::vector<uint8_t>& actual, const std::vector<uint8_t>& expected) {
-    if (actual == expected) return ::testing::AssertionSuccess();
-    size_t common = std::min(actual.size(), expected.size());
-    size_t at = 0;
-    while (at < common && actual[at] == expected[at]) ++at;
-    return ::testing::AssertionFailure() << "decoded " << actual.size() << " bytes, expected "
-                                         << expected.size() << ", first difference at byte " << at;
-}
-
 struct FileCase {
     const char* name;
     std::string arguments;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "ICodec.h"
 #include "platform/system/DynLib.h"
 
@@ -59,6 +61,9 @@ struct DecodeResult {
 // One decoding run: Seek(frame), then Decode into blocks of blockSize until the end or
 // until maxBytes have come (0: no limit but a hang guard).
 DecodeResult DecodeRun(ICodec* codec, uint32_t startFrame, uint32_t blockSize, size_t maxBytes = 0);
+
+// Equal PCM streams; else where they first differ, for a readable failure.
+::testing::AssertionResult SamePcm(const std::vector<uint8_t>& actual, const std::vector<uint8_t>& expected);
 
 // Dominant frequency of the left channel of s16 PCM, from zero crossings.
 double CrossingFrequency(const std::vector<uint8_t>& pcm, int channels, int rate);
