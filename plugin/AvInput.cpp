@@ -53,12 +53,13 @@ bool CAvInput::OpenDemuxer() {
     context->pb = io_;
     context->interrupt_callback.callback = &CAvInput::Interrupted;
     context->interrupt_callback.opaque = this;
+    // A demuxer that names further files (a playlist) finds none: every file FFmpeg reads
+    // is one this object opened and checked.
+    context->io_open = &CAvInput::RefuseFurtherFiles;
     AVDictionary* options = nullptr;
     api_.av_dict_set(&options, "probesize", std::to_string(kProbeBytes).c_str(), 0);
     api_.av_dict_set(&options, "formatprobesize", std::to_string(kProbeBytes).c_str(), 0);
     api_.av_dict_set(&options, "analyzeduration", std::to_string(kAnalyseMicroseconds).c_str(), 0);
-    // A demuxer that names further files (a playlist) may open local files only.
-    api_.av_dict_set(&options, "protocol_whitelist", "file", 0);
     bounded_ = true;
     deadline_ = std::chrono::steady_clock::now() + kOpenTime;
     boundedBytes_ = 0;
@@ -107,6 +108,10 @@ int64_t CAvInput::SeekPacket(void* opaque, int64_t offset, int whence) {
                                                               : 0;
     const int64_t position = input->file_.Seek(offset, origin);
     return position < 0 ? AVERROR(EIO) : position;
+}
+
+int CAvInput::RefuseFurtherFiles(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
+    return AVERROR(EPERM);
 }
 
 int CAvInput::Interrupted(void* opaque) {

@@ -43,6 +43,7 @@ private:
     static int ReadPacket(void* opaque, uint8_t* buffer, int size);
     static int64_t SeekPacket(void* opaque, int64_t offset, int whence);
     static int Interrupted(void* opaque);
+    static int RefuseFurtherFiles(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**);
 
     const AvApi& api_;
     CRegularFile file_;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -323,7 +324,10 @@ TEST(WildFiles, NamesThatLeadToNoFileAreRefusedAtOnce) {
     ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
     const std::string fifoLink = ScratchFolder() + "/y.mp3";
     ASSERT_EQ(symlink(fifo.c_str(), fifoLink.c_str()), 0);
-    for (const std::string& path : {fifo, zero, fifoLink}) {
+    // A playlist named like music that names the FIFO: FFmpeg opens no file of its own.
+    const std::string text = "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\n" + fifo + "\n#EXT-X-ENDLIST\n";
+    const std::string playlist = WriteFile("list.mp3", std::vector<uint8_t>(text.begin(), text.end()));
+    for (const std::string& path : {fifo, zero, fifoLink, playlist}) {
         SCOPED_TRACE(path);
         int32_t opened = -1;
         EXPECT_TRUE(OpenReturns(path, &opened)) << "Open blocked";
@@ -331,13 +335,26 @@ TEST(WildFiles, NamesThatLeadToNoFileAreRefusedAtOnce) {
     }
 }
 
-// A huge file of zeros named like music: Open gives up within its bounds.
-TEST(WildFiles, HugeFileOfZerosDoesNotHoldOpen) {
-    const std::string path = ScratchFolder() + "/zeros.mp3";
-    ASSERT_EQ(truncate(WriteFile("zeros.mp3", {}).c_str(), off_t{200} << 20), 0);
-    int32_t opened = -1;
-    EXPECT_TRUE(OpenReturns(path, &opened));
-    EXPECT_EQ(opened, 0);
+// Bytes this process has read from files so far, as the kernel counts them.
+int64_t BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    int64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return -1;
+}
+
+// A huge file of zeros named like music: Open gives up after reading a bounded part.
+TEST(WildFiles, HugeFileOfZerosIsGivenUpAfterABoundedRead) {
+    const std::string path = WriteFile("zeros.mp3", {});
+    ASSERT_EQ(truncate(path.c_str(), off_t{200} << 20), 0);
+    CodecPtr codec = NewCodec();
+    ASSERT_TRUE(codec);
+    const int64_t before = BytesReadSoFar();
+    ASSERT_GE(before, 0);
+    EXPECT_EQ(codec->Open(path.c_str()), 0);
+    EXPECT_LT(BytesReadSoFar() - before, int64_t{40} << 20);
 }
 
 }  // namespace
