@@ -267,16 +267,13 @@ const char16_t* CAvCodec::GetInfo() {
 int32_t CAvCodec::Seek(uint32_t frame, uint32_t* out) {
     if (!file() || !codecContext_ || format_.nSamplesPerSec == 0) return 0;
     EndRun();
-    // 1-3. Place the demuxer and clear what the decoder holds from before.
-    if (frame == 0 || chained_) {
-        // From the start; a chained file's later parts are reached only by decoding
-        // through its earlier ones, since a seek leaves the demuxer in one part.
-        if (!Rewind()) return 0;
-        runFromStart_ = frame == 0;
-    } else if (!SeekInside(frame)) {
-        return 0;
-    }
-    // 4.
+    // Place the demuxer and clear what the decoder holds from before. A chained file's
+    // later parts are reached only by decoding through its earlier ones: after a seek the
+    // demuxer stays in one part.
+    bool fromStart = frame == 0 || chained_;
+    if (!fromStart && !SeekInside(frame, &fromStart)) return 0;
+    if (fromStart && !Rewind()) return 0;
+    // The decoder reports the requested frame as the start.
     if (out) *out = frame;
     // A fresh packet record for the run.
     packet_ = MakeAvPtr(av().av_packet_alloc(), av().av_packet_free);
@@ -284,6 +281,7 @@ int32_t CAvCodec::Seek(uint32_t frame, uint32_t* out) {
     pending_ = 0;
     seekTargetFrame_ = frame;
     awaitingFirstFrame_ = frame > 0;
+    runFromStart_ = fromStart;
     return 1;
 }
 
@@ -306,7 +304,9 @@ bool CAvCodec::Rewind() {
     return true;
 }
 
-bool CAvCodec::SeekInside(uint32_t frame) {
+// fromStart: set when the demuxer cannot seek there (some fail near the end once they
+// have met it), so that the run starts from the file's start and decodes its way there.
+bool CAvCodec::SeekInside(uint32_t frame, bool* fromStart) {
     if (!originKnown_) LearnOrigin();
     const AVStream* stream = file()->streams[audioStream_];
     const int64_t originUs =
@@ -326,9 +326,8 @@ bool CAvCodec::SeekInside(uint32_t frame) {
     demuxerFresh_ = false;
     if (av().av_seek_frame(context, -1, timestamp, AVSEEK_FLAG_BACKWARD) < 0 &&
         av().av_seek_frame(context, -1, timestamp, 0) < 0) {
-        // The demuxer cannot seek there (some fail near the end once they have met it):
-        // the run starts from the file's start and decodes its way to the frame.
-        return Rewind();
+        *fromStart = true;
+        return true;
     }
     av().avcodec_flush_buffers(codecContext_.get());
     if (resampler_ && av().swr_init(resampler_.get()) < 0) resampler_.reset();
@@ -500,7 +499,7 @@ bool CAvCodec::ReceiveFrame(Step* step) {
         return true;
     }
     refusedInRow_ = 0;
-    if (runFromStart_) {
+    if (runFromStart_) {  // the first frame from the file's start is frame 0
         runFromStart_ = false;
         NoteStartFrame();
     }

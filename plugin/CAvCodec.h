@@ -50,7 +50,7 @@ private:
     void BuildInfoText(int64_t durationUs);
 
     bool Rewind();
-    bool SeekInside(uint32_t frame);
+    bool SeekInside(uint32_t frame, bool* fromStart);
     void LearnOrigin();
     void NoteStartFrame();
     int64_t FramePosition(const AVFrame* frame) const;

@@ -147,6 +147,13 @@ size_t DamageFlac(std::vector<uint8_t>& bytes) {
     return 0;
 }
 
+// Ones over 20 bytes in the middle of a TTA frame: an endless unary code, refused.
+size_t DamageTta(std::vector<uint8_t>& bytes) {
+    const size_t at = bytes.size() / 2;
+    std::fill(bytes.begin() + at, bytes.begin() + at + 20, 0xFF);
+    return at;
+}
+
 TEST(WildFiles, DamagedFramesArePassedOver) {
     struct Case {
         const char* name;
@@ -156,6 +163,7 @@ TEST(WildFiles, DamagedFramesArePassedOver) {
     const Case cases[] = {
         {"damaged.mp3", StereoTone(44100, 20) + " -c:a libmp3lame -b:a 128k", DamageMp3},
         {"damaged.flac", StereoTone(44100, 20) + " -c:a flac", DamageFlac},
+        {"damaged.tta", StereoTone(44100, 20) + " -c:a tta", DamageTta},
     };
     CodecPtr codec = NewCodec();
     ASSERT_TRUE(codec);
@@ -165,7 +173,7 @@ TEST(WildFiles, DamagedFramesArePassedOver) {
         ASSERT_GT(c.damage(bytes), 0u);
         const std::string path = WriteFile(c.name, bytes);
         const size_t reference = ReferencePcm(path).size();
-        ASSERT_GT(reference, 19u * 44100 * 4);
+        ASSERT_GT(reference, 18u * 44100 * 4);  // ffmpeg drops no more than the damaged frame
         ASSERT_EQ(codec->Open(path.c_str()), 1);
         DecodeResult result = DecodeRun(codec.get(), 0, kEngineBlock);
         EXPECT_TRUE(result.ended);
