@@ -290,8 +290,12 @@ int32_t CAvCodec::Seek(uint32_t frame, uint32_t* out) {
 // formats and fails on files of a single frame).
 bool CAvCodec::Rewind() {
     if (!demuxerFresh_) {
-        if (!input_.Reopen()) {
-            Close();
+        // On failure the file is closed: every later Seek fails until the host closes it.
+        if (!input_.Reopen()) return false;
+        // The file may have been rewritten in place since it was opened.
+        if (static_cast<unsigned>(audioStream_) >= file()->nb_streams ||
+            file()->streams[audioStream_]->codecpar->codec_id != codecContext_->codec_id) {
+            input_.Close();
             return false;
         }
         demuxerFresh_ = true;
@@ -308,6 +312,7 @@ bool CAvCodec::Rewind() {
 // have met it), so that the run starts from the file's start and decodes its way there.
 bool CAvCodec::SeekInside(uint32_t frame, bool* fromStart) {
     if (!originKnown_) LearnOrigin();
+    if (!file()) return false;  // the file could not be opened again
     const AVStream* stream = file()->streams[audioStream_];
     const int64_t originUs =
         ScaleTime(originPts_, int64_t{stream->time_base.num} * kMicroseconds, stream->time_base.den);
