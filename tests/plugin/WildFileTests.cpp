@@ -193,10 +193,15 @@ TEST(WildFiles, DamagedFramesArePassedOver) {
 // WMA's timestamps are milliseconds and run ahead of its audio by the decoder's delay;
 // seeks still land on the exact frame.
 TEST(WildFiles, WmaSeeksAreExact) {
-    for (int rate : {44100, 22050}) {
-        SCOPED_TRACE(rate);
-        const std::string path =
-            MakeAudioFile("seek" + std::to_string(rate) + ".wma", PitchStep(rate, 4) + " -c:a wmav2");
+    struct Case {
+        int rate;
+        const char* codec;
+    };
+    for (Case c : {Case{44100, "wmav2"}, Case{22050, "wmav2"}, Case{44100, "wmav1"}}) {
+        const int rate = c.rate;
+        SCOPED_TRACE(std::to_string(rate) + " " + c.codec);
+        const std::string path = MakeAudioFile("seek" + std::to_string(rate) + c.codec + ".wma",
+                                               PitchStep(rate, 4) + " -c:a " + c.codec);
         CodecPtr codec = NewCodec();
         ASSERT_TRUE(codec);
         ASSERT_EQ(codec->Open(path.c_str()), 1);
