@@ -69,7 +69,7 @@ const char16_t* const* CAvCodec::GetExtensions() {
 int32_t CAvCodec::Open(const char* path) {
     Close();
     if (!path || !path[0]) return 0;
-    // 1-2. Open and analyse the file.
+    // Open and analyse the file.
     if (!input_.Open(path)) return 0;
     demuxerFresh_ = true;
     // The audio stream first: the info text reads tags that may sit on it.

@@ -1,7 +1,6 @@
 #include "platform/files/Files.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <string_view>
 
 #include "platform/files/Paths.h"
+#include "platform/files/RegularFile.h"
 #include "platform/system/Errors.h"
 #include "platform/text/Text.h"
 
@@ -139,32 +139,10 @@ BOOL FindNextFileW(FolderEnumeration* find, FindData* data) {
 
 namespace {
 
-// A stream for reading a regular file. The name is looked at first, so that no device
-// sees an open; the open itself does not block (on a FIFO whose writer never comes), and
-// the descriptor is checked again in case the name was swapped in between.
+// A stream for reading a regular file, opened without blocking on what the name leads to.
 FILE* OpenRegularForReading(const std::string& host, const char* mode) {
-    struct stat named;
-    if (stat(host.c_str(), &named) != 0) {
-        SetLastError(ErrorFromErrno(errno));
-        return nullptr;
-    }
-    if (!S_ISREG(named.st_mode)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return nullptr;
-    }
-    const int descriptor = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) {
-        SetLastError(ErrorFromErrno(errno));
-        return nullptr;
-    }
-    struct stat opened;
-    if (fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != named.st_dev ||
-        opened.st_ino != named.st_ino) {
-        close(descriptor);
-        SetLastError(ERROR_ACCESS_DENIED);
-        return nullptr;
-    }
-    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    const int descriptor = OpenRegularDescriptor(host);
+    if (descriptor < 0) return nullptr;
     FILE* file = fdopen(descriptor, mode);
     if (!file) {
         SetLastError(ErrorFromErrno(errno));

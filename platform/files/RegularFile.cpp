@@ -14,6 +14,35 @@ CRegularFile::~CRegularFile() {
     Close();
 }
 
+int OpenRegularDescriptor(const std::string& hostPath) {
+    // Looked at before it is opened, so that no device sees an open; then opened without
+    // blocking (a FIFO whose writer never comes) and checked again on the descriptor, in
+    // case the name was swapped in between.
+    struct stat named;
+    if (stat(hostPath.c_str(), &named) != 0) {
+        SetLastError(ErrorFromErrno(errno));
+        return -1;
+    }
+    if (!S_ISREG(named.st_mode)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return -1;
+    }
+    const int descriptor = open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        SetLastError(ErrorFromErrno(errno));
+        return -1;
+    }
+    struct stat opened;
+    if (fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != named.st_dev ||
+        opened.st_ino != named.st_ino) {
+        close(descriptor);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return -1;
+    }
+    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    return descriptor;
+}
+
 bool CRegularFile::Open(std::u16string_view systemPath) {
     Close();
     const std::string host = HostPathOf(systemPath);
@@ -21,28 +50,12 @@ bool CRegularFile::Open(std::u16string_view systemPath) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return false;
     }
-    // Looked at before it is opened, so that no device sees an open; then opened without
-    // blocking (a FIFO whose writer never comes) and checked again on the descriptor, in
-    // case the name was swapped in between.
-    struct stat named;
-    if (stat(host.c_str(), &named) != 0) {
-        SetLastError(ErrorFromErrno(errno));
-        return false;
-    }
-    if (!S_ISREG(named.st_mode)) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return false;
-    }
-    const int descriptor = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) {
-        SetLastError(ErrorFromErrno(errno));
-        return false;
-    }
+    const int descriptor = OpenRegularDescriptor(host);
+    if (descriptor < 0) return false;
     struct stat opened;
-    if (fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != named.st_dev ||
-        opened.st_ino != named.st_ino) {
+    if (fstat(descriptor, &opened) != 0) {
+        SetLastError(ErrorFromErrno(errno));
         close(descriptor);
-        SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
     descriptor_ = descriptor;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/Api.h"
@@ -33,3 +34,7 @@ private:
     int descriptor_ = -1;
     int64_t size_ = 0;
 };
+
+// Inside the platform layer: a descriptor of the regular file at a host path, opened for
+// reading; anything else is refused as Open above refuses it. -1 with the last error set.
+int OpenRegularDescriptor(const std::string& hostPath);
