@@ -6,12 +6,11 @@
 
 #include "platform/text/Text.h"
 #include "plugin/OggChain.h"
+#include "plugin/PluginExtensions.h"
 #include "plugin/PluginModule.h"
 #include "plugin/TagText.h"
 
 namespace {
-
-const char16_t* const kExtensions[] = {u"mp3", u"wma", u"ogg", u"tta", u"flac", u"ape", nullptr};
 
 constexpr int64_t kMicroseconds = 1000000;
 // A seek lands this far before its frame, at least, and at least this many of the codec's
@@ -63,7 +62,7 @@ HMODULE CAvCodec::GetModule() {
 }
 
 const char16_t* const* CAvCodec::GetExtensions() {
-    return kExtensions;
+    return PluginExtensions();
 }
 
 int32_t CAvCodec::Open(const char* path) {

@@ -9,6 +9,7 @@
 #include "EngineFixtures.h"
 #include "platform/files/Files.h"
 #include "platform/files/Paths.h"
+#include "platform/system/DynLib.h"
 #include "platform/text/Text.h"
 #include "player/engine/CodecList.h"
 
@@ -32,22 +33,33 @@ void Link(const TempDir& dir, const std::string& name, const std::string& as) {
     fs::create_symlink(PluginFile(name), dir / as);
 }
 
-TEST(CodecList, AvplugInTheProgramFolderListsItsExtensionsAndIsChosenWhateverTheCase) {
+TEST(CodecList, ProgramFolderOffersAvplugThenTheSecondDecoderWhateverTheCase) {
     CCodecList list;
     list.Discover();
-    ASSERT_EQ(list.Codecs().size(), 1u) << "only avplug is a plug-in among the program's libraries";
-    EXPECT_EQ(Table(list), (std::vector<std::u16string>{u"mp3", u"wma", u"ogg", u"tta", u"flac", u"ape"}));
+    ASSERT_EQ(list.Codecs().size(), 2u)
+        << "avplug and avplug_extra are the plug-ins among the program's libraries";
+    // The sorted scan meets avplug first, so its table leads the combined one.
+    const std::vector<std::u16string> avplug{u"mp3", u"wma", u"ogg", u"tta", u"flac", u"ape"};
+    const std::vector<std::u16string> extra{u"m4a",  u"m4b", u"aac", u"opus", u"oga", u"wav", u"aif",
+                                            u"aiff", u"wv",  u"mka", u"ac3",  u"mpc", u"dsf", u"dff"};
+    std::vector<std::u16string> combined = avplug;
+    combined.insert(combined.end(), extra.begin(), extra.end());
+    EXPECT_EQ(Table(list), combined);
     EXPECT_EQ(list.ExtensionTable(), list.ExtensionTable());
     struct Case {
         const char16_t* path;
-        bool found;
+        int codec;  // index in the list, -1 for none
     };
     for (const Case& c :
-         {Case{u"\\SDMMC\\Music\\Track.MP3", true}, Case{u"song.Flac", true}, Case{u"\\SDMMC\\readme", false},
-          Case{u"a.mp3.txt", false}, Case{u"\\SDMMC\\mp3", false}, Case{u"trailing.", false}}) {
-        EXPECT_EQ(list.Select(c.path), c.found) << Utf16ToUtf8(c.path);
-        EXPECT_EQ(list.Selected(), c.found ? list.Codecs()[0] : nullptr);
+         {Case{u"\\SDMMC\\Music\\Track.MP3", 0}, Case{u"song.Flac", 0}, Case{u"\\SDMMC\\Music\\Track.M4A", 1},
+          Case{u"live.opus", 1}, Case{u"b.WV", 1}, Case{u"\\SDMMC\\readme", -1}, Case{u"a.mp3.txt", -1},
+          Case{u"\\SDMMC\\mp3", -1}, Case{u"trailing.", -1}}) {
+        EXPECT_EQ(list.Select(c.path), c.codec >= 0) << Utf16ToUtf8(c.path);
+        EXPECT_EQ(list.Selected(), c.codec >= 0 ? list.Codecs()[c.codec] : nullptr) << Utf16ToUtf8(c.path);
     }
+    // Only avplug carries the FFT service.
+    EXPECT_NE(GetProcAddress(list.Codecs()[0]->GetModule(), "InitFFT"), nullptr);
+    EXPECT_EQ(GetProcAddress(list.Codecs()[1]->GetModule(), "InitFFT"), nullptr);
     list.UnloadAll();
     EXPECT_TRUE(list.Codecs().empty());
     EXPECT_EQ(list.ExtensionTable()[0], nullptr);

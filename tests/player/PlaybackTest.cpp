@@ -74,6 +74,32 @@ TEST_F(Playback, FolderTapListsPlayableFilesAndDoubleTapPlays) {
     EXPECT_EQ(skin_.Mismatches(stereo, play, skin_.Composite(play, skin_.RefOf("Pause", "NormalImage"))), 0);
 }
 
+// The second decoder library's formats are listed beside avplug's and play.
+TEST_F(Playback, FormatsOfBothDecoderLibrariesAreListedAndPlay) {
+    const std::string card = Out("card");
+    fs::create_directories(card + "/A");
+    MakeTone(card + "/A/a.m4a", 440, 2);
+    MakeTone(card + "/A/b.mp3", 550, 2);
+    MakeTone(card + "/A/c.mka", 660, 2);
+    MakeTone(card + "/A/d.wav", 770, 2);
+    MakeTone(card + "/A/e.wv", 880, 2);
+    WriteText(card + "/A/f.txt", "not audio");
+    const std::string script = OpenFolderA() + Shot("listed.png") + PlayRow(0) + Wait(800) + PlayRow(2) +
+                               Wait(800) + PlayRow(3) + Wait(800) + "quit\n";
+    RunResult run = RunPlayer(Options(card, script));
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
+
+    const Image listed = Screen("listed.png");
+    EXPECT_EQ(
+        MaskDifference(ListMask(skin_, {u"a.m4a", u"b.mp3", u"c.mka", u"d.wav", u"e.wv"}, rowPitch_),
+                       ColourMask(listed, skin_.RectOf("File"), Rgb565(skin_.Attr("File", "ColorText")))),
+        0);
+    Wav wav;
+    ASSERT_TRUE(ReadWav(Out("played.wav"), &wav));
+    EXPECT_EQ(ToneSequence(wav, {440, 550, 660, 770, 880}), (std::vector<int>{0, 2, 3}));
+}
+
 TEST_F(Playback, AnotherFolderKeepsPlayingAndMarksTheTrackOnlyInItsFolder) {
     const std::string card = Out("card");
     fs::create_directories(card + "/A");

@@ -190,25 +190,31 @@ TEST(Decoder, ExtensionsAndModule) {
               Plugin().free());
 }
 
-// The library exports its contract and nothing else.
+// Each library exports its contract and nothing else; only avplug has the FFT service.
 TEST(Decoder, ExportsOnlyTheContract) {
-    const std::string library = Utf16ToUtf8(JoinPath(FolderOf(ModulePath()), u"libavplug.so"));
-    FILE* pipe =
-        popen(("nm -D --defined-only " + HostPathOf(Utf8ToUtf16(library)) + " 2>/dev/null").c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::vector<std::string> exported;
-    char line[512];
-    while (fgets(line, sizeof line, pipe)) {  // address, type, name; the linker's own marks aside
-        char type = 0;
-        char name[400] = {};
-        if (std::sscanf(line, "%*s %c %399s", &type, name) != 2) continue;
-        const std::string symbol = name;
-        if (symbol != "_edata" && symbol != "_end" && symbol != "__bss_start") exported.push_back(symbol);
+    struct Case {
+        const char16_t* library;
+        std::vector<std::string> exports;
+    };
+    for (const Case& c :
+         {Case{u"libavplug.so", {"CalcFFT", "CreateCodec", "FreeCodec", "FreeFFT", "InitFFT"}},
+          Case{u"libavplug_extra.so", {"CreateCodec", "FreeCodec"}}}) {
+        const std::string library = HostPathOf(JoinPath(FolderOf(ModulePath()), c.library));
+        FILE* pipe = popen(("nm -D --defined-only " + library + " 2>/dev/null").c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::vector<std::string> exported;
+        char line[512];
+        while (fgets(line, sizeof line, pipe)) {  // address, type, name; the linker's own marks aside
+            char type = 0;
+            char name[400] = {};
+            if (std::sscanf(line, "%*s %c %399s", &type, name) != 2) continue;
+            const std::string symbol = name;
+            if (symbol != "_edata" && symbol != "_end" && symbol != "__bss_start") exported.push_back(symbol);
+        }
+        pclose(pipe);
+        std::sort(exported.begin(), exported.end());
+        EXPECT_EQ(exported, c.exports) << library;
     }
-    pclose(pipe);
-    std::sort(exported.begin(), exported.end());
-    EXPECT_EQ(exported,
-              (std::vector<std::string>{"CalcFFT", "CreateCodec", "FreeCodec", "FreeFFT", "InitFFT"}));
 }
 
 TEST(Decoder, DirectlyLinkedExports) {

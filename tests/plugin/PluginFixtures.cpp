@@ -11,8 +11,8 @@
 
 #include "platform/files/Paths.h"
 
-PluginLibrary::PluginLibrary() {
-    const std::u16string path = JoinPath(FolderOf(ModulePath()), u"libavplug.so");
+PluginLibrary::PluginLibrary(const char16_t* fileName) {
+    const std::u16string path = JoinPath(FolderOf(ModulePath()), fileName);
     module_ = LoadLibraryW(path.c_str());
     if (!module_) return;
     create_ = reinterpret_cast<CreateCodecFunc>(GetProcAddress(module_, kCreateCodecName));
@@ -28,12 +28,16 @@ PluginLibrary::~PluginLibrary() {
 }
 
 const PluginLibrary& Plugin() {
-    static PluginLibrary library;
+    static PluginLibrary library(u"libavplug.so");
     return library;
 }
 
-CodecPtr NewCodec() {
-    const PluginLibrary& plugin = Plugin();
+const PluginLibrary& ExtraPlugin() {
+    static PluginLibrary library(u"libavplug_extra.so");
+    return library;
+}
+
+CodecPtr NewCodec(const PluginLibrary& plugin) {
     if (!plugin.loaded()) return CodecPtr(nullptr, CodecRelease{nullptr});
     ICodec* codec = nullptr;
     if (!plugin.create()(&codec)) return CodecPtr(nullptr, CodecRelease{plugin.free()});
@@ -91,9 +95,10 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-std::vector<uint8_t> ReferencePcm(const std::string& path) {
+std::vector<uint8_t> ReferencePcm(const std::string& path, const std::string& outputArguments) {
     std::vector<uint8_t> pcm;
-    const std::string command = "ffmpeg -nostdin -v error -i " + Quoted(path) + " -f s16le -";
+    const std::string command =
+        "ffmpeg -nostdin -v error -i " + Quoted(path) + " " + outputArguments + " -f s16le -";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return pcm;
     uint8_t chunk[65536];
@@ -101,6 +106,23 @@ std::vector<uint8_t> ReferencePcm(const std::string& path) {
     while ((got = fread(chunk, 1, sizeof chunk, pipe)) > 0) pcm.insert(pcm.end(), chunk, chunk + got);
     pclose(pipe);
     return pcm;
+}
+
+::testing::AssertionResult SamePcm(const std::vector<uint8_t>& actual, const std::vector<uint8_t>& expected) {
+    if (actual == expected) return ::testing::AssertionSuccess();
+    size_t common = std::min(actual.size(), expected.size());
+    size_t at = 0;
+    while (at < common && actual[at] == expected[at]) ++at;
+    ::testing::AssertionResult failure = ::testing::AssertionFailure()
+                                         << "decoded " << actual.size() << " bytes, expected " << expected.size()
+                                         << ", first difference at byte " << at;
+    // The 16-bit samples around it, decoded then expected.
+    const size_t first = at & ~size_t{1};
+    for (size_t i = first; i + 1 < common && i < first + 8; i += 2) {
+        failure << (i == first ? ": " : ", ") << static_cast<int16_t>(actual[i] | actual[i + 1] << 8) << "/"
+                << static_cast<int16_t>(expected[i] | expected[i + 1] << 8);
+    }
+    return failure;
 }
 
 DecodeResult DecodeRun(ICodec* codec, uint32_t startFrame, uint32_t blockSize, size_t maxBytes) {

@@ -2,6 +2,8 @@
 // files made with the ffmpeg command, and decoding runs.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,10 +14,10 @@
 #include "ICodec.h"
 #include "platform/system/DynLib.h"
 
-// libavplug.so from the program's folder, through LoadLibraryW and GetProcAddress.
+// A decoder library from the program's folder, through LoadLibraryW and GetProcAddress.
 class PluginLibrary {
 public:
-    PluginLibrary();
+    explicit PluginLibrary(const char16_t* fileName);
     ~PluginLibrary();
     bool loaded() const { return create_ && free_; }
     HMODULE module() const { return module_; }
@@ -35,9 +37,11 @@ struct CodecRelease {
 };
 using CodecPtr = std::unique_ptr<ICodec, CodecRelease>;
 
-// The process's plug-in (loaded once) and a new decoder object from it.
+// The process's plug-ins, each loaded once: avplug and the second decoder library.
 const PluginLibrary& Plugin();
-CodecPtr NewCodec();
+const PluginLibrary& ExtraPlugin();
+// A new decoder object from one of them.
+CodecPtr NewCodec(const PluginLibrary& plugin = Plugin());
 
 // A scratch folder for this test program, removed at exit.
 const std::string& ScratchFolder();
@@ -47,8 +51,11 @@ std::string MakeAudioFile(const std::string& name, const std::string& arguments)
 // Writes bytes to ScratchFolder()/name and returns the path.
 std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadFile(const std::string& path);
-// What "ffmpeg -i FILE -f s16le -" prints.
-std::vector<uint8_t> ReferencePcm(const std::string& path);
+// What "ffmpeg -i FILE <outputArguments> -f s16le -" prints.
+std::vector<uint8_t> ReferencePcm(const std::string& path, const std::string& outputArguments = "");
+
+// Equal PCM, or where the two streams first differ, for a readable failure.
+::testing::AssertionResult SamePcm(const std::vector<uint8_t>& actual, const std::vector<uint8_t>& expected);
 
 struct DecodeResult {
     std::vector<uint8_t> pcm;
