@@ -162,4 +162,41 @@ TEST(BadInput, CallsOutOfOrder) {
     codec->Close();
 }
 
+// The second decoder library on noise, cut and damaged copies of its own formats.
+TEST(BadInput, ExtraFormatsNoiseCutAndDamaged) {
+    CodecPtr codec = NewCodec(ExtraPlugin());
+    ASSERT_TRUE(codec);
+    unsigned seed = 100;
+    for (const char* name : {"noise.m4a", "noise.aac", "noise.opus", "noise.wav", "noise.aiff", "noise.wv",
+                             "noise.mka", "noise.ac3", "noise.mpc", "noise.dsf", "noise.dff"}) {
+        ExpectFailsOrEnds(codec.get(), WriteFile(name, NoiseBytes(65536, seed++)), 64 << 20);
+    }
+    const std::pair<const char*, std::string> sources[] = {
+        {"x.m4a", StereoTone(44100, 1) + " -c:a aac"},
+        {"x.opus", StereoTone(48000, 1) + " -c:a libopus"},
+        {"x.wv", StereoTone(44100, 1) + " -c:a wavpack"},
+        {"x.mka", StereoTone(44100, 1) + " -c:a libvorbis"},
+        {"x.ac3", StereoTone(48000, 1) + " -c:a ac3"},
+        {"x.wav", StereoTone(44100, 1) + " -c:a pcm_s16le"},
+        {"x.aiff", StereoTone(44100, 1) + " -c:a pcm_s16be"},
+    };
+    std::mt19937 random(2025);
+    for (const auto& [name, arguments] : sources) {
+        const std::vector<uint8_t> original = ReadFile(MakeAudioFile(std::string("orig-") + name, arguments));
+        ASSERT_FALSE(original.empty());
+        for (size_t keep : {size_t{40}, size_t{600}, original.size() / 2}) {
+            SCOPED_TRACE(std::string(name) + " cut to " + std::to_string(keep));
+            ExpectFailsOrEnds(codec.get(), WriteFile(name, {original.begin(), original.begin() + keep}),
+                              256u << 20);
+        }
+        for (int mutant = 0; mutant < 15; ++mutant) {
+            std::vector<uint8_t> bytes = original;
+            const int damage = 1 + static_cast<int>(random() % 24);
+            for (int i = 0; i < damage; ++i) bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
+            SCOPED_TRACE(std::string(name) + " mutant " + std::to_string(mutant));
+            ExpectFailsOrEnds(codec.get(), WriteFile(name, bytes), 256u << 20);
+        }
+    }
+}
+
 }  // namespace

@@ -12,15 +12,20 @@
 
 namespace {
 
-// The file the input is written to; its extension changes the demuxers' guesses.
-std::string ScratchFile(size_t size) {
+// The file the input is written to; its extension, one of the codec's own, changes the
+// demuxers' guesses.
+std::string ScratchFile(ICodec* codec, size_t size) {
     static const std::string folder = [] {
         char pattern[] = "/tmp/c2fuzz-XXXXXX";
         const char* made = mkdtemp(pattern);
         return std::string(made ? made : "/tmp");
     }();
-    static const char* const extensions[] = {"mp3", "wma", "ogg", "tta", "flac", "ape"};
-    return folder + "/input." + extensions[size % 6];
+    const char16_t* const* extensions = codec->GetExtensions();
+    size_t count = 0;
+    while (extensions[count]) ++count;
+    std::string extension;
+    for (const char16_t* c = extensions[size % count]; *c; ++c) extension += static_cast<char>(*c);
+    return folder + "/input." + extension;
 }
 
 // Decodes until the end or until the call budget is spent; the budget is far above what
@@ -49,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return CreateCodec(&made) ? made : nullptr;
     }();
     if (!codec) abort();
-    const std::string path = ScratchFile(size);
+    const std::string path = ScratchFile(codec, size);
     FILE* file = fopen(path.c_str(), "wb");
     if (!file) return 0;
     fwrite(data, 1, size, file);
