@@ -300,7 +300,12 @@ bool CAvCodec::Rewind() {
         demuxerFresh_ = true;
     }
     if (decoderFed_) {
-        av().avcodec_flush_buffers(codecContext_.get());
+        // A flush leaves some decoders (AAC, AC-3, Musepack, DSD) with state of the last run
+        // that changes their first frames; a new decoder starts as the one of Open did.
+        if (!OpenDecoder()) {
+            Close();
+            return false;
+        }
         if (resampler_ && av().swr_init(resampler_.get()) < 0) resampler_.reset();
         decoderFed_ = false;
     }

@@ -156,15 +156,6 @@ DecodeResult DecodeRun(ICodec* codec, uint32_t startFrame, uint32_t blockSize, s
     return result;
 }
 
-::testing::AssertionResult SamePcm(const std::vector<uint8_t>& actual, const std::vector<uint8_t>& expected) {
-    if (actual == expected) return ::testing::AssertionSuccess();
-    const size_t common = std::min(actual.size(), expected.size());
-    size_t at = 0;
-    while (at < common && actual[at] == expected[at]) ++at;
-    return ::testing::AssertionFailure() << "decoded " << actual.size() << " bytes, expected "
-                                         << expected.size() << ", first difference at byte " << at;
-}
-
 double CrossingFrequency(const std::vector<uint8_t>& pcm, int channels, int rate) {
     const size_t frames = pcm.size() / (2 * channels);
     int crossings = 0;

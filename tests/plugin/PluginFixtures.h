@@ -69,8 +69,5 @@ struct DecodeResult {
 // until maxBytes have come (0: no limit but a hang guard).
 DecodeResult DecodeRun(ICodec* codec, uint32_t startFrame, uint32_t blockSize, size_t maxBytes = 0);
 
-// Equal PCM streams; else where they first differ, for a readable failure.
-::testing::AssertionResult SamePcm(const std::vector<uint8_t>& actual, const std::vector<uint8_t>& expected);
-
 // Dominant frequency of the left channel of s16 PCM, from zero crossings.
 double CrossingFrequency(const std::vector<uint8_t>& pcm, int channels, int rate);
