@@ -9,8 +9,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "skinnable music player for small touch sc
 set(CPACK_PACKAGE_DESCRIPTION "Cadenza2 plays the music of a folder in a window drawn entirely by a skin: a
 folder tree, a file list, transport buttons, the elapsed time, the progress,
 the title and tags, and a live spectrum. Five play modes decide what follows a
-track. It plays mp3, wma, ogg, tta, flac and ape files through FFmpeg, and
-ships skins for 320x240, 480x272 and 800x480 screens.")
+track. It plays mp3, wma, ogg, tta, flac, ape, m4a (AAC and ALAC), aac, opus,
+wav, aiff, wv, mka, ac3, mpc and DSD (dsf, dff) files through FFmpeg, and ships
+skins for 320x240, 480x272 and 800x480 screens.")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

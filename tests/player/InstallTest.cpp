@@ -70,6 +70,7 @@ const char* const kInstalled[] = {
     "lib/cadenza2/Cadenza2",
     "lib/cadenza2/libLattice2.so",
     "lib/cadenza2/libavplug.so",
+    "lib/cadenza2/libavplug_extra.so",
     "lib/cadenza2/libc2platform.so",
     "lib/cadenza2/skin.xml",
     "lib/cadenza2/background.png",
