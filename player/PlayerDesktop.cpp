@@ -99,7 +99,8 @@ void CPlayer::OnCommand(MediaCommand command, LPARAM argument) {
             break;
         case MediaCommand::SetVolume: {
             const LPARAM level = std::clamp<LPARAM>(argument, 0, kMediaVolumeScale);
-            volume_->SetPos(static_cast<int>((level * kVolumeSteps + kMediaVolumeScale / 2) / kMediaVolumeScale));
+            volume_->SetPos(
+                static_cast<int>((level * kVolumeSteps + kMediaVolumeScale / 2) / kMediaVolumeScale));
             OnVolume();
             break;
         }

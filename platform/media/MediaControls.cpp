@@ -98,8 +98,9 @@ int OnSimpleMethod(sd_bus_message* message, void* userdata, sd_bus_error*) {
         MediaCommand command;
     };
     static const Entry kEntries[] = {
-        {"PlayPause", MediaCommand::PlayPause}, {"Play", MediaCommand::Play},   {"Pause", MediaCommand::Pause},
-        {"Stop", MediaCommand::Stop},           {"Next", MediaCommand::Next},   {"Previous", MediaCommand::Previous},
+        {"PlayPause", MediaCommand::PlayPause}, {"Play", MediaCommand::Play},
+        {"Pause", MediaCommand::Pause},         {"Stop", MediaCommand::Stop},
+        {"Next", MediaCommand::Next},           {"Previous", MediaCommand::Previous},
         {"Raise", MediaCommand::Raise},         {"Quit", MediaCommand::Quit},
     };
     const char* member = sd_bus_message_get_member(message);
@@ -133,7 +134,8 @@ int OnSetPosition(sd_bus_message* message, void* userdata, sd_bus_error*) {
 int OnOpenUri(sd_bus_message* message, void*, sd_bus_error* error) {
     // The player plays from its card only: nobody on the bus names files for it.
     (void)message;
-    return sd_bus_error_set(error, SD_BUS_ERROR_NOT_SUPPORTED, "Cadenza2 plays files from its own folder tree");
+    return sd_bus_error_set(error, SD_BUS_ERROR_NOT_SUPPORTED,
+                            "Cadenza2 plays files from its own folder tree");
 }
 
 // ------------------------------------------------------------------ properties
@@ -156,7 +158,8 @@ int SetRate(sd_bus*, const char*, const char*, const char*, sd_bus_message* valu
     return sd_bus_message_read(value, "d", &rate);
 }
 
-int GetNoStrings(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*) {
+int GetNoStrings(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*,
+                 sd_bus_error*) {
     return sd_bus_message_append(reply, "as", 0);
 }
 
@@ -192,9 +195,11 @@ int SetVolume(sd_bus*, const char*, const char*, const char*, sd_bus_message* va
     double volume = 0;
     const int r = sd_bus_message_read(value, "d", &volume);
     if (r < 0) return r;
-    if (!std::isfinite(volume)) return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "volume is not a number");
+    if (!std::isfinite(volume))
+        return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "volume is not a number");
     volume = volume < 0 ? 0 : volume > 1 ? 1 : volume;
-    Self(userdata)->Post(MediaCommand::SetVolume, static_cast<LPARAM>(std::lround(volume * kMediaVolumeScale)));
+    Self(userdata)->Post(MediaCommand::SetVolume,
+                         static_cast<LPARAM>(std::lround(volume * kMediaVolumeScale)));
     return 0;
 }
 
@@ -295,7 +300,8 @@ void MediaControlsObject::SignalChanges() {
     if (now.volume != signalled.volume) names.push_back("Volume");
     if (!names.empty()) {
         names.push_back(nullptr);
-        sd_bus_emit_properties_changed_strv(bus, kObjectPath, kPlayerInterface, const_cast<char**>(names.data()));
+        sd_bus_emit_properties_changed_strv(bus, kObjectPath, kPlayerInterface,
+                                            const_cast<char**>(names.data()));
     }
     if (now.seeked) sd_bus_emit_signal(bus, kObjectPath, kPlayerInterface, "Seeked", "x", position);
     signalled = now;
@@ -309,8 +315,7 @@ void MediaControlsObject::Serve() {
     }
     for (;;) {
         int r = 0;
-        while ((r = sd_bus_process(bus, nullptr)) > 0) {
-        }
+        while ((r = sd_bus_process(bus, nullptr)) > 0) {}
         if (r < 0) break;  // the bus went away
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -324,8 +329,11 @@ void MediaControlsObject::Serve() {
         if (timeoutUs != UINT64_MAX) {
             struct timespec ts {};
             clock_gettime(CLOCK_MONOTONIC, &ts);
-            const uint64_t nowUs = static_cast<uint64_t>(ts.tv_sec) * 1000000u + static_cast<uint64_t>(ts.tv_nsec) / 1000u;
-            timeoutMs = timeoutUs <= nowUs ? 0 : static_cast<int>(std::min<uint64_t>((timeoutUs - nowUs + 999) / 1000, 60000));
+            const uint64_t nowUs =
+                static_cast<uint64_t>(ts.tv_sec) * 1000000u + static_cast<uint64_t>(ts.tv_nsec) / 1000u;
+            timeoutMs = timeoutUs <= nowUs
+                            ? 0
+                            : static_cast<int>(std::min<uint64_t>((timeoutUs - nowUs + 999) / 1000, 60000));
         }
         const int events = sd_bus_get_events(bus);
         pollfd fds[2] = {{sd_bus_get_fd(bus), static_cast<short>(events < 0 ? POLLIN : events), 0},
@@ -339,7 +347,8 @@ void MediaControlsObject::Serve() {
     bus = sd_bus_flush_close_unref(bus);
 }
 
-HMEDIACONTROLS MediaControlsOpen(HWND window, const char* name, const char* identity, const char* desktopEntry) {
+HMEDIACONTROLS MediaControlsOpen(HWND window, const char* name, const char* identity,
+                                 const char* desktopEntry) {
     if (window == nullptr || name == nullptr || name[0] == 0) return nullptr;
     auto* controls = new MediaControlsObject;
     controls->window = window;

@@ -23,7 +23,7 @@ enum class MediaCommand : WPARAM {
     Stop,
     Next,
     Previous,
-    VolumeUp,     // one step of the player's volume
+    VolumeUp,  // one step of the player's volume
     VolumeDown,
     Seek,         // lParam: offset in microseconds
     SetPosition,  // lParam: position in microseconds, already checked against the track

@@ -228,7 +228,8 @@ public:
             layout_.width == width && layout_.height == height && width == width_ && height == height_;
         if (!identity && (stage_ == nullptr || stage_->w != layout_.width || stage_->h != layout_.height)) {
             if (stage_) SDL_FreeSurface(stage_);
-            stage_ = SDL_CreateRGBSurfaceWithFormat(0, layout_.width, layout_.height, 16, SDL_PIXELFORMAT_RGB565);
+            stage_ =
+                SDL_CreateRGBSurfaceWithFormat(0, layout_.width, layout_.height, 16, SDL_PIXELFORMAT_RGB565);
             if (stage_ == nullptr) return;
             zoom_.SetUp(width_, height_, layout_);
         }
@@ -261,9 +262,9 @@ private:
         }
         int l = 0, t = 0, r = 0, b = 0;
         if (SDL_LockSurface(stage_) == 0) {
-            zoom_.Copy(static_cast<const unsigned short*>(screenView_->pixels), rect.left, rect.top, rect.right,
-                       rect.bottom, static_cast<unsigned short*>(stage_->pixels), stage_->pitch / 2, &l, &t, &r,
-                       &b);
+            zoom_.Copy(static_cast<const unsigned short*>(screenView_->pixels), rect.left, rect.top,
+                       rect.right, rect.bottom, static_cast<unsigned short*>(stage_->pixels),
+                       stage_->pitch / 2, &l, &t, &r, &b);
             SDL_UnlockSurface(stage_);
         }
         SDL_Rect source{l, t, r - l, b - t};
@@ -309,9 +310,12 @@ private:
     }
 
     void Clamped(int hx, int hy, int* x, int* y) const {
-        const int cx = hx < layout_.x ? layout_.x : hx >= layout_.x + layout_.width ? layout_.x + layout_.width - 1 : hx;
-        const int cy =
-            hy < layout_.y ? layout_.y : hy >= layout_.y + layout_.height ? layout_.y + layout_.height - 1 : hy;
+        const int cx = hx < layout_.x                    ? layout_.x
+                       : hx >= layout_.x + layout_.width ? layout_.x + layout_.width - 1
+                                                         : hx;
+        const int cy = hy < layout_.y                     ? layout_.y
+                       : hy >= layout_.y + layout_.height ? layout_.y + layout_.height - 1
+                                                          : hy;
         if (!HostToScreen(layout_, width_, height_, cx, cy, x, y)) *x = *y = 0;
     }
 

@@ -18,7 +18,8 @@ bool InNote(double x, double y) {
         return dx * dx + dy * dy <= 1.0;
     };
     const bool heads = head(16, 34) || head(32, 30);
-    const bool stems = (x >= 20 && x <= 22.5 && y >= 12 && y <= 34) || (x >= 36 && x <= 38.5 && y >= 8 && y <= 30);
+    const bool stems =
+        (x >= 20 && x <= 22.5 && y >= 12 && y <= 34) || (x >= 36 && x <= 38.5 && y >= 8 && y <= 30);
     // The beam rises from the first stem's top to the second's.
     const double beamTop = 12 - (x - 20) * 4.0 / 18.5;
     const bool beam = x >= 20 && x <= 38.5 && y >= beamTop && y <= beamTop + 5;

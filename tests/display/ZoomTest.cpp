@@ -32,7 +32,7 @@ TEST(ZoomTest, FitInAreaCentresAWholeOrAnyFactorKeepingTheAspect) {
         ZoomLayout want;
     } cases[] = {
         {1280, 800, false, {160, 128, 960, 544}},
-        {1280, 800, true, {0, 37, 1280, 725}},   // 1280 / 480 = 2.67 across decides
+        {1280, 800, true, {0, 37, 1280, 725}},  // 1280 / 480 = 2.67 across decides
         {1920, 1080, false, {240, 132, 1440, 816}},
         {1000, 2000, true, {0, 717, 1000, 566}},  // a tall area
         {480, 272, false, {0, 0, 480, 272}},
@@ -75,7 +75,8 @@ TEST(ZoomTest, NearestCopyOfRectanglesMatchesTheWholePictureZoomed) {
     constexpr int kW = 48, kH = 27;
     std::vector<unsigned short> source(kW * kH);
     for (int i = 0; i < kW * kH; ++i) source[i] = static_cast<unsigned short>(i * 7 + 1);
-    for (const ZoomLayout& layout : {ZoomLayout{0, 0, 128, 72}, ZoomLayout{0, 0, 96, 54}, ZoomLayout{0, 0, 31, 17}}) {
+    for (const ZoomLayout& layout :
+         {ZoomLayout{0, 0, 128, 72}, ZoomLayout{0, 0, 96, 54}, ZoomLayout{0, 0, 31, 17}}) {
         SCOPED_TRACE(layout.width);
         NearestZoom zoom;
         zoom.SetUp(kW, kH, layout);

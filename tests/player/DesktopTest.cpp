@@ -102,14 +102,17 @@ private:
 class VirtualScreen {
 public:
     bool Start(int width, int height) {
-        const std::string number = xvfb_.Start({"Xvfb", "-displayfd", "5", "-nolisten", "tcp", "-screen", "0",
-                                                std::to_string(width) + "x" + std::to_string(height) + "x24"});
+        const std::string number =
+            xvfb_.Start({"Xvfb", "-displayfd", "5", "-nolisten", "tcp", "-screen", "0",
+                         std::to_string(width) + "x" + std::to_string(height) + "x24"});
         if (number.empty()) return false;
         display_ = ":" + number;
         return true;
     }
     const std::string& Display() const { return display_; }
-    std::string Run(const std::string& command) const { return Capture("DISPLAY=" + display_ + " " + command); }
+    std::string Run(const std::string& command) const {
+        return Capture("DISPLAY=" + display_ + " " + command);
+    }
     // The player's window, once it is there.
     std::string PlayerWindow() const {
         std::string id;
@@ -142,9 +145,10 @@ public:
     }
     // busctl VERB on the player's object and interface, then arguments.
     std::string Player(const std::string& verb, const std::string& arguments) const {
-        return Busctl("--json=short " + verb +
-                      " org.mpris.MediaPlayer2.cadenza2 /org/mpris/MediaPlayer2 org.mpris.MediaPlayer2.Player " +
-                      arguments);
+        return Busctl(
+            "--json=short " + verb +
+            " org.mpris.MediaPlayer2.cadenza2 /org/mpris/MediaPlayer2 org.mpris.MediaPlayer2.Player " +
+            arguments);
     }
 
 private:
@@ -154,6 +158,33 @@ private:
 
 class Desktop : public PlayerTest {
 protected:
+    // A grab of areaWidth x areaHeight host pixels shows the player's screenshot zoomed
+    // nearest-neighbour into (x0, y0, width, height), with black around it. The ticker
+    // scrolls between the two pictures and is left out.
+    void ExpectZoomedPicture(const std::string& grabFile, int areaWidth, int areaHeight, const Image& still,
+                             int x0, int y0, int width, int height) const {
+        Image grab;
+        ASSERT_TRUE(LoadPng(grabFile, &grab)) << grabFile;
+        ASSERT_EQ(grab.width, areaWidth);
+        ASSERT_EQ(grab.height, areaHeight);
+        const Rect ticker = skin_.RectOf("Ticker");
+        int wrong = 0, border = 0;
+        for (int y = 0; y < grab.height; ++y) {
+            for (int x = 0; x < grab.width; ++x) {
+                if (x < x0 || x >= x0 + width || y < y0 || y >= y0 + height) {
+                    border += grab.At(x, y) != 0;
+                    continue;
+                }
+                const int sx = (x - x0) * still.width / width, sy = (y - y0) * still.height / height;
+                if (sx >= ticker.left && sx < ticker.right && sy >= ticker.top && sy < ticker.bottom)
+                    continue;
+                wrong += grab.At(x, y) != still.At(sx, sy);
+            }
+        }
+        EXPECT_EQ(border, 0) << "the border is not black";
+        EXPECT_EQ(wrong, 0) << "the display does not show the picture zoomed";
+    }
+
     std::string OpenFolderA() const {
         return Wait(600) + Tap(CX("Directory"), RowY("Directory", 1)) + Wait(300);
     }
@@ -176,14 +207,16 @@ TEST_F(Desktop, KeysDoWhatTheirButtonsDo) {
         const char* next;
         const char* prev;
         const char* stop;
-    } cases[] = {{"keyboard", "space", "right", "left", "s"}, {"media keys", "playpause", "next", "prev", "stop"}};
+    } cases[] = {{"keyboard", "space", "right", "left", "s"},
+                 {"media keys", "playpause", "next", "prev", "stop"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove(Out("played.wav"));
         const std::string script = OpenFolderA() + PlayRow(0) + Wait(800) + Key(c.next) + Wait(800) +
-                                   Key(c.prev) + Wait(800) + Key(c.playPause) + Wait(300) + Shot("paused.png") +
-                                   Key(c.playPause) + Wait(300) + Shot("resumed.png") + Key(c.stop) + Wait(300) +
-                                   Shot("stopped.png") + Key(c.playPause) + Wait(800) + "quit\n";
+                                   Key(c.prev) + Wait(800) + Key(c.playPause) + Wait(300) +
+                                   Shot("paused.png") + Key(c.playPause) + Wait(300) + Shot("resumed.png") +
+                                   Key(c.stop) + Wait(300) + Shot("stopped.png") + Key(c.playPause) +
+                                   Wait(800) + "quit\n";
         RunResult run = RunPlayer(Options(card, script));
         ASSERT_FALSE(run.timedOut);
         EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
@@ -196,7 +229,8 @@ TEST_F(Desktop, KeysDoWhatTheirButtonsDo) {
         const Rect spot = skin_.RectOf("Play");
         const Image playShown = skin_.Composite(spot, skin_.RefOf("Play", "NormalImage"));
         const Image pauseShown = skin_.Composite(spot, skin_.RefOf("Pause", "NormalImage"));
-        const Image paused = Screen("paused.png"), resumed = Screen("resumed.png"), stopped = Screen("stopped.png");
+        const Image paused = Screen("paused.png"), resumed = Screen("resumed.png"),
+                    stopped = Screen("stopped.png");
         EXPECT_EQ(LabelTextMismatch(paused, "Status", u"状态: 暂停"), 0);
         EXPECT_EQ(skin_.Mismatches(paused, spot, playShown), 0);
         EXPECT_EQ(LabelTextMismatch(resumed, "Status", u"状态: 播放"), 0);
@@ -227,14 +261,15 @@ TEST_F(Desktop, VolumeKeysStepTheVolumeSliderAlongTheCurve) {
     EXPECT_NEAR(PeakLevel(wav, 13 * tenth, 3 * tenth), full * 42707.0 / 65533, full * 0.01 + 2);
     EXPECT_NEAR(PeakLevel(wav, 22 * tenth, 3 * tenth), full * 48617.0 / 65533, full * 0.01 + 2);
     // The slider shows it too.
-    EXPECT_EQ(skin_.Mismatches(Screen("volume.png"), skin_.RectOf("Volume"), SliderPicture(skin_, "Volume", 10, 0, 68)),
+    EXPECT_EQ(skin_.Mismatches(Screen("volume.png"), skin_.RectOf("Volume"),
+                               SliderPicture(skin_, "Volume", 10, 0, 68)),
               0);
 }
 
 // ------------------------------------------------------------------ a real window
 
 TEST_F(Desktop, WindowZoomsToTheScreenShowsTitleAndIconAndTakesRealKeys) {
-    for (const char* tool : {"Xvfb", "xdotool", "xprop", "xwininfo"}) {
+    for (const char* tool : {"Xvfb", "xdotool", "xprop", "xwininfo", "import"}) {
         if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed";
     }
     VirtualScreen screen;
@@ -242,10 +277,10 @@ TEST_F(Desktop, WindowZoomsToTheScreenShowsTitleAndIconAndTakesRealKeys) {
     const std::string card = Out("card");
     fs::create_directories(card + "/A");
     MakeTone(card + "/A/tagged.mp3", 440, 5, 2, {{"title", "正弦 A"}});
-    RunOptions options =
-        Options(card, Wait(2000) + OpenFolderA() + PlayRow(0) + Wait(1500) + Shot("playing.png") + Wait(7000) +
-                          Shot("paused.png") + "quit\n");
-    options.extraEnv = {{"CADENZA2_VIDEO", "sdl"}, {"DISPLAY", screen.Display()}, {"SDL_AUDIODRIVER", "dummy"}};
+    RunOptions options = Options(card, Wait(2000) + OpenFolderA() + PlayRow(0) + Wait(1500) +
+                                           Shot("playing.png") + Wait(7000) + Shot("paused.png") + "quit\n");
+    options.extraEnv = {
+        {"CADENZA2_VIDEO", "sdl"}, {"DISPLAY", screen.Display()}, {"SDL_AUDIODRIVER", "dummy"}};
     const int pid = StartPlayer(options, "player");
     ASSERT_GT(pid, 0);
     const std::string window = screen.PlayerWindow();
@@ -260,9 +295,15 @@ TEST_F(Desktop, WindowZoomsToTheScreenShowsTitleAndIconAndTakesRealKeys) {
 
     // While the track plays its title is in the window's.
     ASSERT_TRUE(WaitUntil([&] { return ScreenshotExists("playing.png"); }, 15000));
-    EXPECT_NE(screen.Run("xprop -id " + window + " _NET_WM_NAME").find("正弦 A - Cadenza2"), std::string::npos);
+    EXPECT_NE(screen.Run("xprop -id " + window + " _NET_WM_NAME").find("正弦 A - Cadenza2"),
+              std::string::npos);
     // A real key press: Space pauses, as a tap on Pause does.
     screen.Run("xdotool mousemove 960 540 key space");
+    // Made larger, the window keeps the skin's shape: zoom 2 in 1200 x 900, on black.
+    Pause(500);
+    screen.Run("xdotool windowmove " + window + " 0 0 windowsize " + window + " 1200 900");
+    Pause(800);
+    screen.Run("import -window " + window + " " + Out("resized.png"));
     RunResult run = WaitPlayer(pid, options, "player");
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
@@ -271,6 +312,7 @@ TEST_F(Desktop, WindowZoomsToTheScreenShowsTitleAndIconAndTakesRealKeys) {
     Wav wav;
     ASSERT_TRUE(ReadWav(Out("played.wav"), &wav));
     EXPECT_LT(wav.Frames(), size_t(wav.rate) * 4);  // the 5 s track stopped early
+    ExpectZoomedPicture(Out("resized.png"), 1200, 900, paused, 120, 178, 960, 544);
 }
 
 // Full screen on a display larger than the skin: the picture as the player drew it, zoomed
@@ -318,7 +360,8 @@ TEST_F(Desktop, FullScreenBothFitsShowThePictureAndMapThePointer) {
         Pause(300);
         screen.Run("xdotool mousemove " + host(CX("Directory"), RowY("Directory", 1)) + " click 1");
         Pause(400);
-        screen.Run("xdotool mousemove " + host(CX("File"), RowY("File", 0)) + " click --repeat 2 --delay 60 1");
+        screen.Run("xdotool mousemove " + host(CX("File"), RowY("File", 0)) +
+                   " click --repeat 2 --delay 60 1");
         RunResult run = WaitPlayer(pid, options, "player");
         ASSERT_FALSE(run.timedOut);
         EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
@@ -326,27 +369,7 @@ TEST_F(Desktop, FullScreenBothFitsShowThePictureAndMapThePointer) {
         ASSERT_TRUE(ReadWav(Out("played.wav"), &wav)) << "the taps through the zoom played nothing";
         EXPECT_EQ(ToneSequence(wav, {440}), (std::vector<int>{0}));
 
-        Image grab;
-        ASSERT_TRUE(LoadPng(Out("grab.png"), &grab));
-        ASSERT_EQ(grab.width, 1280);
-        ASSERT_EQ(grab.height, 800);
-        const Image still = Screen("still.png");
-        const Rect ticker = skin_.RectOf("Ticker");  // it scrolls between the two pictures
-        int wrong = 0, border = 0;
-        for (int y = 0; y < grab.height; ++y) {
-            for (int x = 0; x < grab.width; ++x) {
-                const bool inside = x >= c.x && x < c.x + c.width && y >= c.y && y < c.y + c.height;
-                if (!inside) {
-                    border += grab.At(x, y) != 0;
-                    continue;
-                }
-                const int sx = (x - c.x) * 480 / c.width, sy = (y - c.y) * 272 / c.height;
-                if (sx >= ticker.left && sx < ticker.right && sy >= ticker.top && sy < ticker.bottom) continue;
-                wrong += grab.At(x, y) != still.At(sx, sy);
-            }
-        }
-        EXPECT_EQ(border, 0) << "the border is not black";
-        EXPECT_EQ(wrong, 0) << "the display does not show the picture zoomed";
+        ExpectZoomedPicture(Out("grab.png"), 1280, 800, Screen("still.png"), c.x, c.y, c.width, c.height);
     }
 }
 
@@ -387,8 +410,9 @@ protected:
         return options;
     }
     bool WaitForPlayerOnBus() const {
-        return WaitUntil([&] { return bus_.Busctl("list").find("org.mpris.MediaPlayer2.cadenza2") != std::string::npos; },
-                         10000);
+        return WaitUntil(
+            [&] { return bus_.Busctl("list").find("org.mpris.MediaPlayer2.cadenza2") != std::string::npos; },
+            10000);
     }
     std::string Property(const std::string& name) const {
         std::string value = bus_.Player("get-property", name);
@@ -402,16 +426,19 @@ TEST_F(MediaControls, BusCallsActAsTheButtonsAndPropertiesTellWhatPlays) {
     const std::string card = Out("card");
     fs::create_directories(card + "/A");
     MakeTone(card + "/A/tagged.mp3", 500, 8, 2, {{"title", "正弦 A"}, {"artist", "测试"}, {"album", "音调"}});
-    const std::string script = OpenFolderA() + PlayRow(0) + Wait(700) + TapControl("Pause") + Wait(30000) + "quit\n";
+    const std::string script =
+        OpenFolderA() + PlayRow(0) + Wait(700) + TapControl("Pause") + Wait(30000) + "quit\n";
     RunOptions options = BusOptions(card, script);
     const int pid = StartPlayer(options, "player");
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(WaitForPlayerOnBus());
-    ASSERT_TRUE(WaitUntil([&] { return Property("PlaybackStatus").find("Paused") != std::string::npos; }, 10000));
+    ASSERT_TRUE(
+        WaitUntil([&] { return Property("PlaybackStatus").find("Paused") != std::string::npos; }, 10000));
 
     const std::string metadata = Property("Metadata");
     EXPECT_NE(metadata.find(R"("xesam:title":{"type":"s","data":"正弦 A"})"), std::string::npos) << metadata;
-    EXPECT_NE(metadata.find(R"("xesam:artist":{"type":"as","data":["测试"]})"), std::string::npos) << metadata;
+    EXPECT_NE(metadata.find(R"("xesam:artist":{"type":"as","data":["测试"]})"), std::string::npos)
+        << metadata;
     EXPECT_NE(metadata.find(R"("xesam:album":{"type":"s","data":"音调"})"), std::string::npos) << metadata;
     EXPECT_NE(metadata.find(R"("mpris:trackid":{"type":"o","data":"/)"), std::string::npos) << metadata;
     EXPECT_NE(metadata.find(R"("mpris:length":{"type":"x","data":80)"), std::string::npos) << metadata;
@@ -422,7 +449,8 @@ TEST_F(MediaControls, BusCallsActAsTheButtonsAndPropertiesTellWhatPlays) {
 
     // PlayPause resumes: the rest of the track is heard.
     bus_.Player("call", "PlayPause");
-    EXPECT_TRUE(WaitUntil([&] { return Property("PlaybackStatus").find("Playing") != std::string::npos; }, 3000));
+    EXPECT_TRUE(
+        WaitUntil([&] { return Property("PlaybackStatus").find("Playing") != std::string::npos; }, 3000));
     Pause(1000);
     bus_.Player("set-property", "Volume d 0.05");  // 3.4 of 68 steps: step 3
     Pause(1000);
@@ -466,13 +494,15 @@ TEST_F(MediaControls, EndOfATrackIsSignalledAndSeekMovesTheProgress) {
     const int pid = StartPlayer(options, "player");
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(WaitForPlayerOnBus());
-    ASSERT_TRUE(WaitUntil([&] { return Property("PlaybackStatus").find("Playing") != std::string::npos; }, 10000));
+    ASSERT_TRUE(
+        WaitUntil([&] { return Property("PlaybackStatus").find("Playing") != std::string::npos; }, 10000));
     Pause(500);
     // From about 0.5 s on to 4 s: steps 0 and then 4 and 5 are heard.
     bus_.Player("call", "Seek x 3500000");
     Pause(300);
     const std::string position = Property("Position");
-    ASSERT_TRUE(WaitUntil([&] { return Property("PlaybackStatus").find("Stopped") != std::string::npos; }, 10000));
+    ASSERT_TRUE(
+        WaitUntil([&] { return Property("PlaybackStatus").find("Stopped") != std::string::npos; }, 10000));
     Pause(300);
     bus_.Busctl("call org.mpris.MediaPlayer2.cadenza2 /org/mpris/MediaPlayer2 org.mpris.MediaPlayer2 Quit");
     RunResult run = WaitPlayer(pid, options, "player");
@@ -493,7 +523,8 @@ TEST_F(MediaControls, EndOfATrackIsSignalledAndSeekMovesTheProgress) {
     const std::string signals = text.str();
     const size_t playing = signals.find("string \"Playing\"");
     ASSERT_NE(playing, std::string::npos) << signals;
-    EXPECT_NE(signals.find("string \"Stopped\"", playing), std::string::npos) << "no change at the end\n" << signals;
+    EXPECT_NE(signals.find("string \"Stopped\"", playing), std::string::npos) << "no change at the end\n"
+                                                                              << signals;
     EXPECT_NE(signals.find("member=Seeked"), std::string::npos) << signals;
 }
 
