@@ -478,7 +478,7 @@ TEST_F(MediaControls, BusCallsActAsTheButtonsAndPropertiesTellWhatPlays) {
     EXPECT_NEAR(PeakLevel(wav, wav.Frames() - 5 * tenth, 4 * tenth), full * 65070.0 / 65533, 3);
 }
 
-TEST_F(MediaControls, EndOfATrackIsSignalledAndSeekMovesTheProgress) {
+TEST_F(MediaControls, SeekAndSetPositionMoveThePlaybackAndTheEndIsSignalled) {
     if (!OnPath("dbus-monitor")) GTEST_SKIP() << "dbus-monitor is not installed";
     const std::string card = Out("card");
     fs::create_directories(card + "/A");
@@ -497,10 +497,18 @@ TEST_F(MediaControls, EndOfATrackIsSignalledAndSeekMovesTheProgress) {
     ASSERT_TRUE(
         WaitUntil([&] { return Property("PlaybackStatus").find("Playing") != std::string::npos; }, 10000));
     Pause(500);
-    // From about 0.5 s on to 4 s: steps 0 and then 4 and 5 are heard.
+    // From about 0.5 s on to 4 s.
     bus_.Player("call", "Seek x 3500000");
     Pause(300);
     const std::string position = Property("Position");
+    // SetPosition counts only for the track playing: another track's id is ignored.
+    const std::string metadata = Property("Metadata");
+    const std::string idField = R"("mpris:trackid":{"type":"o","data":")";
+    const size_t idAt = metadata.find(idField) + idField.size();
+    const std::string track = metadata.substr(idAt, metadata.find('"', idAt) - idAt);
+    bus_.Player("call", "SetPosition ox /org/cadenza2/track/999 2000000");
+    Pause(300);
+    bus_.Player("call", "SetPosition ox " + track + " 1000000");
     ASSERT_TRUE(
         WaitUntil([&] { return Property("PlaybackStatus").find("Stopped") != std::string::npos; }, 10000));
     Pause(300);
@@ -515,7 +523,8 @@ TEST_F(MediaControls, EndOfATrackIsSignalledAndSeekMovesTheProgress) {
     EXPECT_LT(at, 5000000) << position;
     Wav wav;
     ASSERT_TRUE(ReadWav(Out("played.wav"), &wav));
-    EXPECT_EQ(ToneSequence(wav, {300, 400, 500, 600, 700, 800}), (std::vector<int>{0, 4, 5}));
+    // Step 0, the seek to 4, then from 1 to the end.
+    EXPECT_EQ(ToneSequence(wav, {300, 400, 500, 600, 700, 800}), (std::vector<int>{0, 4, 1, 2, 3, 4, 5}));
 
     std::ifstream in(monitorLog);
     std::stringstream text;
