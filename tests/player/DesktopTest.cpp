@@ -23,10 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool OnPath(const std::string& program) {
-    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 // The command's standard output (its errors are dropped).
 std::string Capture(const std::string& command) {
     std::string out;

@@ -62,6 +62,10 @@ std::string CopyProgram(const std::string& to) {
     return to;
 }
 
+bool OnPath(const std::string& program) {
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
 namespace {
 
 int RunCommand(const std::vector<std::string>& args) {
