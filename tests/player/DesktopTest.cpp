@@ -533,6 +533,29 @@ TEST_F(MediaControls, SeekAndSetPositionMoveThePlaybackAndTheEndIsSignalled) {
     EXPECT_NE(signals.find("member=Seeked"), std::string::npos) << signals;
 }
 
+TEST_F(MediaControls, RaiseBringsTheMinimizedWindowBack) {
+    const std::string card = Out("card");
+    fs::create_directories(card + "/A");
+    MakeTone(card + "/A/long.mp3", 500, 30);
+    // While hidden nothing is drawn, so the time display stays; once raised it moves on.
+    const std::string script = OpenFolderA() + PlayRow(0) + Wait(700) + TapControl("Minimize") + Wait(300) +
+                               Shot("hidden1.png") + Wait(1500) + Shot("hidden2.png") + Wait(3000) +
+                               Shot("back.png") + "quit\n";
+    RunOptions options = BusOptions(card, script);
+    const int pid = StartPlayer(options, "player");
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(WaitForPlayerOnBus());
+    ASSERT_TRUE(WaitUntil([&] { return ScreenshotExists("hidden2.png"); }, 15000));
+    bus_.Busctl("call org.mpris.MediaPlayer2.cadenza2 /org/mpris/MediaPlayer2 org.mpris.MediaPlayer2 Raise");
+    RunResult run = WaitPlayer(pid, options, "player");
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
+    const Rect led = skin_.RectOf("DigitalLed");
+    const Image h1 = Screen("hidden1.png"), h2 = Screen("hidden2.png"), back = Screen("back.png");
+    EXPECT_EQ(skin_.Mismatches(h2, led, h1), 0) << "drawn while minimized";
+    EXPECT_GT(skin_.Mismatches(back, led, h2), 0) << "the window did not come back";
+}
+
 TEST_F(Desktop, WithoutASessionBusThePlayerRunsQuietly) {
     const std::string card = Out("card");
     fs::create_directories(card + "/A");
