@@ -550,10 +550,7 @@ TEST_F(MediaControls, RaiseBringsTheMinimizedWindowBack) {
     RunResult run = WaitPlayer(pid, options, "player");
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
-    const Rect led = skin_.RectOf("DigitalLed");
-    const Image h1 = Screen("hidden1.png"), h2 = Screen("hidden2.png"), back = Screen("back.png");
-    EXPECT_EQ(skin_.Mismatches(h2, led, h1), 0) << "drawn while minimized";
-    EXPECT_GT(skin_.Mismatches(back, led, h2), 0) << "the window did not come back";
+    ExpectTimeFrozenWhileHiddenThenBack();
 }
 
 TEST_F(Desktop, WithoutASessionBusThePlayerRunsQuietly) {
