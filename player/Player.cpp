@@ -54,6 +54,7 @@ CPlayer::CPlayer(HINSTANCE instance) : fft_(InitFFT()) {
 }
 
 CPlayer::~CPlayer() {
+    media_.reset();
     // The engine first: it stops playback, ends its threads and unloads the plug-ins while
     // the window it posts to still exists.
     engine_.reset();
@@ -71,6 +72,7 @@ bool CPlayer::BindControls(std::string* problem) {
     engine_ = std::make_unique<CPlaybackEngine>(application_->GetWindow());
     if (!LookUpControls(problem)) return false;
     RegisterHandlers();
+    StartDesktop();
     return true;
 }
 
@@ -160,6 +162,10 @@ int32_t CPlayer::OnUserMessage(void* host, UINT message, WPARAM wParam, LPARAM l
     } else if (message == WM_PLAYER_END) {
         // A run that a command ended since the message was posted is not followed.
         if (player->engine_->EndsCurrentRun(wParam)) player->OnTrackEnd();
+    } else if (message == WM_APP_KEYDOWN) {
+        player->OnKey(wParam);
+    } else if (message == WM_APP_MEDIA) {
+        player->OnCommand(static_cast<MediaCommand>(wParam), lParam);
     }
     return 1;
 }
@@ -169,6 +175,8 @@ void CPlayer::OnPosition(uint32_t seconds, uint32_t length) {
     progress_->SetPos(static_cast<int>(seconds));
     progressShown_ = static_cast<int>(seconds);
     digitalLed_->SetText(MinutesSecondsText(seconds).c_str());
+    mediaStatus_.positionUs = int64_t{seconds} * 1000000;
+    PublishState();
 }
 
 void CPlayer::OnTrackEnd() {
@@ -207,6 +215,7 @@ bool CPlayer::PlayFile(std::u16string path) {
     const char16_t* tags = codec->GetInfo();
     info_->SetText((TitleOf(path) + u"\r\n" + (tags != nullptr ? tags : u"")).c_str());
     stereo_->SetText(codec->GetFormat()->nChannels == 1 ? u"单声道" : u"立体声");
+    NoteTrack(path);
     RefreshStatus();
     OnPlay();
     return true;
@@ -237,6 +246,7 @@ void CPlayer::RefreshStatus() {
     seekPreview_ = false;
     play_->SetVisible(playing ? 0 : 1);
     pause_->SetVisible(playing ? 1 : 0);
+    PublishState();
 }
 
 void CPlayer::OnPlay() {
@@ -285,6 +295,7 @@ void CPlayer::OnSeekChange() {
 void CPlayer::OnVolume() {
     const int v = std::clamp(volume_->GetPos(), 0, kVolumeSteps);
     waveOutSetVolume(engine_->WaveOut(), StereoVolumeOf(v));
+    PublishState();
 }
 
 // ------------------------------------------------------------------ lists and play modes

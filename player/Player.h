@@ -10,6 +10,7 @@
 
 #include "AvPlug.h"
 #include "Lattice2.h"
+#include "platform/media/MediaControls.h"
 #include "player/engine/PlaybackEngine.h"
 
 class IButton;
@@ -51,6 +52,9 @@ public:
 private:
     struct ApplicationRelease {
         void operator()(CLTUI2Application* application) const { application->Release(); }
+    };
+    struct MediaControlsRelease {
+        void operator()(MediaControlsObject* controls) const { MediaControlsClose(controls); }
     };
     struct FFTRelease {
         void operator()(FFTContext* fft) const { FreeFFT(fft); }
@@ -94,6 +98,15 @@ private:
     void OnTrackEnd();
     void OnMinimize();
     void OnExit();
+    // Keys, desktop media controls and the window title: one way in, through the handlers
+    // the buttons and sliders call (PlayerDesktop.cpp).
+    void StartDesktop();
+    void OnKey(WPARAM key);
+    void OnCommand(MediaCommand command, LPARAM argument);
+    void StepVolume(int delta);
+    void SeekTo(int64_t microseconds);
+    void NoteTrack(const std::u16string& path);
+    void PublishState(bool seeked = false);
 
     std::unique_ptr<CLTUI2Application, ApplicationRelease> application_;
     std::unique_ptr<CPlaybackEngine> engine_;
@@ -106,6 +119,10 @@ private:
     int progressShown_ = 0;     // the position the player last gave "Progress"
     bool seekPreview_ = false;  // "Status" shows the seek preview
     std::u16string statusBeforeSeek_;
+    // Closed first of all, so that no bus call arrives while the engine shuts down.
+    std::unique_ptr<MediaControlsObject, MediaControlsRelease> media_;
+    MediaStatus mediaStatus_;
+    std::u16string windowTitle_;
 
     // Borrowed from the application, looked up once.
     IButton* minimize_ = nullptr;

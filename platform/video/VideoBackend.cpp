@@ -29,7 +29,7 @@ std::unique_ptr<VideoBackend> ChooseBackend() {
     }
     if (wanted.empty() && !DisplayAvailable()) return CreateHeadlessBackend();
     std::string reason;
-    if (auto sdl = CreateSdlBackend(&reason)) return sdl;
+    if (auto sdl = CreateSdlBackend(wanted == "sdl", &reason)) return sdl;
     std::fprintf(stderr,
                  "video: the sdl backend cannot start (%s); running without a window, set "
                  "CADENZA2_VIDEO=headless to choose that, or DISPLAY/WAYLAND_DISPLAY for a window\n",

@@ -19,6 +19,8 @@ public:
     // The desktop minimised the window, or brought it back.
     virtual void OnMinimized(bool minimized) = 0;
     virtual void OnCloseRequest() = 0;
+    // A key of the application's (a VK_ code of platform/window/Window.h).
+    virtual void OnKey(WPARAM key) = 0;
 
 protected:
     ~VideoEvents() = default;
@@ -33,6 +35,7 @@ public:
     virtual void CloseWindow() = 0;
     virtual void SetVisible(bool visible) = 0;
     virtual void Raise() = 0;
+    virtual void SetTitle(const std::string& title) = 0;
     // Gathers the host's pending input without waiting.
     virtual void PumpEvents(VideoEvents& events) = 0;
     // Pushes rectangles (already inside the screen) of the RGB565 screen to the window.
@@ -40,8 +43,9 @@ public:
 };
 
 std::unique_ptr<VideoBackend> CreateHeadlessBackend();
-// Null, with the reason, when SDL's video cannot start.
-std::unique_ptr<VideoBackend> CreateSdlBackend(std::string* reason);
+// Null, with the reason, when SDL's video cannot start. requested: CADENZA2_VIDEO=sdl was
+// set; then a driver that shows nothing (offscreen, dummy) ends the program with exit 1.
+std::unique_ptr<VideoBackend> CreateSdlBackend(bool requested, std::string* reason);
 
 // The backend in use, chosen on first call from CADENZA2_VIDEO.
 VideoBackend& Video();

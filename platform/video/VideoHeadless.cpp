@@ -12,6 +12,7 @@ public:
     void CloseWindow() override {}
     void SetVisible(bool) override {}
     void Raise() override {}
+    void SetTitle(const std::string&) override {}
     void PumpEvents(VideoEvents&) override {}
     void Present(const uint16_t*, int, int, const RECT*, size_t) override {}
 };

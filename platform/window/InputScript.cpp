@@ -26,7 +26,35 @@ bool NothingLeft(std::istringstream& in) {
     return !(in >> rest);
 }
 
+struct KeyName {
+    const char* name;
+    WPARAM key;
+};
+constexpr KeyName kKeyNames[] = {
+    {"space", VK_SPACE},
+    {"left", VK_LEFT},
+    {"right", VK_RIGHT},
+    {"up", VK_UP},
+    {"down", VK_DOWN},
+    {"s", VK_S},
+    {"playpause", VK_MEDIA_PLAY_PAUSE},
+    {"play", VK_PLAY},
+    {"pause", VK_PAUSE},
+    {"stop", VK_MEDIA_STOP},
+    {"next", VK_MEDIA_NEXT_TRACK},
+    {"prev", VK_MEDIA_PREV_TRACK},
+    {"volumeup", VK_VOLUME_UP},
+    {"volumedown", VK_VOLUME_DOWN},
+};
+
 }  // namespace
+
+WPARAM InputScript::KeyOfName(const std::string& name) {
+    for (const KeyName& k : kKeyNames) {
+        if (name == k.name) return k.key;
+    }
+    return 0;
+}
 
 std::unique_ptr<InputScript> InputScript::Load(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -68,6 +96,12 @@ std::unique_ptr<InputScript> InputScript::Parse(const std::string& text, const s
             ok = ReadNumber(in, 0xFFFF, &a) && ReadNumber(in, 0xFFFF, &b) && NothingLeft(in);
             step.x = static_cast<int>(a);
             step.y = static_cast<int>(b);
+        } else if (word == "key") {
+            step.kind = Kind::Key;
+            std::string name;
+            ok = static_cast<bool>(in >> name) && NothingLeft(in);
+            step.key = ok ? KeyOfName(name) : 0;
+            ok = step.key != 0;
         } else if (word == "shot") {
             step.kind = Kind::Shot;
             std::getline(in >> std::ws, step.file);
@@ -119,6 +153,9 @@ void InputScript::RunDue(uint64_t nowMs, Actions& actions) {
                     actions.Pointer(WM_LBUTTONDOWN, step.x, step.y);
                     actions.Pointer(WM_LBUTTONUP, step.x, step.y);
                 }
+                break;
+            case Kind::Key:
+                actions.Key(step.key);
                 break;
             case Kind::Shot:
                 actions.Shot(step.file);

@@ -115,6 +115,7 @@ public:
     HWND Foreground();
     BOOL BringToFront(HWND window);
     BOOL ClientOrigin(HWND window, POINT* point);
+    BOOL SetTitle(HWND window, const char16_t* text);
     WNDPROC ProcOf(HWND window);
     BOOL Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void HostChores();
@@ -124,8 +125,10 @@ public:
     void OnFocus(bool gained) override;
     void OnMinimized(bool minimized) override;
     void OnCloseRequest() override;
+    void OnKey(WPARAM key) override;
     // InputScript::Actions.
     void Pointer(UINT message, int x, int y) override;
+    void Key(WPARAM key) override { OnKey(key); }
     void Shot(const std::string& file) override;
     void Quit() override;
 
@@ -505,6 +508,29 @@ void WindowSystem::OnMinimized(bool minimized) {
     Deliver(posts);
 }
 
+void WindowSystem::OnKey(WPARAM key) {
+    HWND host = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        host = host_;
+    }
+    if (host) Post(host, WM_APP_KEYDOWN, key, 0);
+}
+
+BOOL WindowSystem::SetTitle(HWND window, const char16_t* text) {
+    bool isHost = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (Find(window) == nullptr) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        }
+        isHost = host_ == window && hostThread_ == std::this_thread::get_id();
+    }
+    if (isHost) platform::Video().SetTitle(Utf16ToUtf8(text ? std::u16string(text) : std::u16string()));
+    return TRUE;
+}
+
 void WindowSystem::OnCloseRequest() {
     Quit();
 }
@@ -609,6 +635,10 @@ BOOL SetForegroundWindow(HWND window) {
 }
 BOOL ClientToScreen(HWND window, POINT* point) {
     return WindowSystem::Instance().ClientOrigin(window, point);
+}
+
+BOOL SetWindowTextW(HWND window, const char16_t* text) {
+    return WindowSystem::Instance().SetTitle(window, text);
 }
 
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM, LPARAM) {

@@ -77,6 +77,26 @@ constexpr UINT WM_LBUTTONDOWN = 513;
 constexpr UINT WM_LBUTTONUP = 514;
 constexpr UINT WM_LBUTTONDBLCLK = 515;
 constexpr UINT WM_USER = 1024;
+constexpr UINT WM_APP = 0x8000;
+// A key pressed in the application window (or by the input script's "key" line). It is
+// posted in the application range so that it reaches an application's host handler
+// like any message of its own; wParam is the key's VK_ code. Only the keys below come.
+constexpr UINT WM_APP_KEYDOWN = WM_APP;
+
+constexpr WPARAM VK_PAUSE = 0x13;
+constexpr WPARAM VK_SPACE = 0x20;
+constexpr WPARAM VK_LEFT = 0x25;
+constexpr WPARAM VK_UP = 0x26;
+constexpr WPARAM VK_RIGHT = 0x27;
+constexpr WPARAM VK_DOWN = 0x28;
+constexpr WPARAM VK_S = 0x53;
+constexpr WPARAM VK_VOLUME_DOWN = 0xAE;
+constexpr WPARAM VK_VOLUME_UP = 0xAF;
+constexpr WPARAM VK_MEDIA_NEXT_TRACK = 0xB0;
+constexpr WPARAM VK_MEDIA_PREV_TRACK = 0xB1;
+constexpr WPARAM VK_MEDIA_STOP = 0xB2;
+constexpr WPARAM VK_MEDIA_PLAY_PAUSE = 0xB3;
+constexpr WPARAM VK_PLAY = 0xFA;
 
 constexpr WPARAM WA_INACTIVE = 0;
 constexpr WPARAM WA_ACTIVE = 1;
@@ -154,6 +174,9 @@ PLATFORM_API HWND GetForegroundWindow();
 PLATFORM_API BOOL SetForegroundWindow(HWND window);
 // Window pixel -> screen pixel (the window's position is added).
 PLATFORM_API BOOL ClientToScreen(HWND window, POINT* point);
+
+// The title the desktop shows for the window.
+PLATFORM_API BOOL SetWindowTextW(HWND window, const char16_t* text);
 
 // Default processing: WM_CLOSE destroys the window; everything else answers 0.
 PLATFORM_API LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -50,6 +50,9 @@ TEST_F(ScriptTest, ScriptTurnsIntoMessagesAtTheirTimesAndShotsAndQuit) {
                "wait 600\n"
                "tap 80 9\n"  // too late to pair with it
                "tap 90 9\n"  // too far from the press before
+               "key space\n"
+               "key volumedown\n"
+               "key nosuchkey\n"  // skipped
                "nonsense 1 2\n"
                "tap 70000 1\n"
                "\n"
@@ -77,6 +80,7 @@ TEST_F(ScriptTest, ScriptTurnsIntoMessagesAtTheirTimesAndShotsAndQuit) {
     ASSERT_EQ(primary->Blt(nullptr, back.get(), nullptr, 0), DD_OK);
 
     std::vector<Taken> taken;
+    std::vector<WPARAM> keys;
     bool quit = false;
     MSG msg;
     const DWORD start = GetTickCount();
@@ -91,9 +95,14 @@ TEST_F(ScriptTest, ScriptTurnsIntoMessagesAtTheirTimesAndShotsAndQuit) {
             taken.push_back(
                 {msg.message, msg.wParam, LOWORD(msg.lParam), HIWORD(msg.lParam), GetTickCount() - start});
         }
+        if (msg.message == WM_APP_KEYDOWN) {
+            EXPECT_EQ(msg.hwnd, w);
+            keys.push_back(msg.wParam);
+        }
         DispatchMessageW(&msg);
     }
     ASSERT_TRUE(quit) << "the script's quit never closed the window";
+    EXPECT_EQ(keys, (std::vector<WPARAM>{VK_SPACE, VK_VOLUME_DOWN}));
     EXPECT_TRUE(log.Saw(WM_CLOSE, 0));
     EXPECT_FALSE(IsWindow(w));
 

@@ -11,14 +11,10 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/PlayerHarness.h"
 #include "tests/support/Png.h"
 
 namespace {
-
-bool OnPath(const char* program) {
-    const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
 
 std::string ProgramFolder() {
     char path[PATH_MAX] = {};
@@ -28,7 +24,7 @@ std::string ProgramFolder() {
 }
 
 TEST(SdlSmokeTest, RealWindowPresentsTakesScriptedTapsAndWritesAShot) {
-    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!e2e::OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     char dir[] = "/tmp/display_sdl_XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     const std::string script = std::string(dir) + "/input.txt";

@@ -95,6 +95,13 @@ RunOptions PlayerTest::Options(const std::string& card, const std::string& scrip
     return o;
 }
 
+void PlayerTest::ExpectTimeFrozenWhileHiddenThenBack() const {
+    const Rect led = skin_.RectOf("DigitalLed");
+    const Image h1 = Screen("hidden1.png"), h2 = Screen("hidden2.png"), back = Screen("back.png");
+    EXPECT_EQ(skin_.Mismatches(h2, led, h1), 0) << "drawn while minimized";
+    EXPECT_GT(skin_.Mismatches(back, led, h2), 0) << "the window did not come back";
+}
+
 int PlayerTest::LabelTextMismatch(const Image& screen, const std::string& label,
                                   const std::u16string& text) const {
     const Rect r = skin_.RectOf(label);

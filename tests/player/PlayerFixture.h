@@ -56,6 +56,10 @@ protected:
     Image Screen(const std::string& name) const;
     RunOptions Options(const std::string& card, const std::string& script, int speed = 1) const;
 
+    // The screenshots hidden1.png and hidden2.png, taken while the window was minimized and a
+    // track played, show the same time; back.png, taken once the window came back, a later one.
+    void ExpectTimeFrozenWhileHiddenThenBack() const;
+
     // The pixels of a label drawn in its colour match the text.
     int LabelTextMismatch(const Image& screen, const std::string& label, const std::u16string& text) const;
 

@@ -254,10 +254,7 @@ TEST_F(StartUp, SecondStartBringsTheMinimizedWindowBack) {
         << again.stderrText;
     EXPECT_EQ(std::count(again.stderrText.begin(), again.stderrText.end(), '\n'), 1) << again.stderrText;
 
-    const Rect led = skin_.RectOf("DigitalLed");
-    const Image h1 = Screen("hidden1.png"), h2 = Screen("hidden2.png"), back = Screen("back.png");
-    EXPECT_EQ(skin_.Mismatches(h2, led, h1), 0) << "drawn while minimized";
-    EXPECT_GT(skin_.Mismatches(back, led, h2), 0) << "the window did not come back";
+    ExpectTimeFrozenWhileHiddenThenBack();
 }
 
 // A process of user "nobody" that tries every way another user had to stop the player:

@@ -62,6 +62,10 @@ std::string CopyProgram(const std::string& to) {
     return to;
 }
 
+bool OnPath(const std::string& program) {
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
 namespace {
 
 int RunCommand(const std::vector<std::string>& args) {
@@ -129,20 +133,24 @@ int StartPlayer(const RunOptions& o, const std::string& tag) {
     const std::string scriptPath = o.workDir + "/" + tag + ".script";
     WriteText(scriptPath, o.script);
     std::vector<std::string> env;
+    // extraEnv wins over the defaults below and over what the tests inherited.
+    auto overridden = [&](const std::string& entry) {
+        return o.extraEnv.count(entry.substr(0, entry.find('='))) != 0;
+    };
     for (char** e = environ; *e; ++e) {
         std::string entry(*e);
-        if (entry.rfind("CADENZA2_", 0) == 0 || entry.rfind("XDG_RUNTIME_DIR=", 0) == 0) continue;
-        // extraEnv replaces what the test's own environment has (HOME, XDG_CONFIG_HOME).
-        if (o.extraEnv.count(entry.substr(0, entry.find('='))) != 0) continue;
+        if (entry.rfind("CADENZA2_", 0) == 0 || entry.rfind("XDG_RUNTIME_DIR=", 0) == 0 || overridden(entry))
+            continue;
         env.push_back(entry);
     }
-    env.push_back("CADENZA2_VIDEO=headless");
+    for (std::string entry : {"CADENZA2_VIDEO=headless", "CADENZA2_POWER=90"}) {
+        if (!overridden(entry)) env.push_back(entry);
+    }
     env.push_back("CADENZA2_SCRIPT=" + scriptPath);
     env.push_back("CADENZA2_AUDIO=" + (o.wav.empty() ? std::string("null") : "wav:" + o.wav));
     env.push_back("CADENZA2_AUDIO_SPEED=" + std::to_string(o.audioSpeed));
     if (!o.card.empty()) env.push_back("CADENZA2_CARD=" + o.card);
-    env.push_back("CADENZA2_POWER=90");
-    if (o.runtimeDir != "-") {
+    if (o.runtimeDir != "-" && !overridden("XDG_RUNTIME_DIR=")) {
         const std::string runtime = o.runtimeDir.empty() ? o.workDir + "/" + tag + ".runtime" : o.runtimeDir;
         mkdir(runtime.c_str(), 0700);
         chmod(runtime.c_str(), 0700);

@@ -15,6 +15,8 @@ std::string BinDir();
 std::string MakeTempDir(const std::string& tag);
 void WriteText(const std::string& path, const std::string& text);
 bool FileExists(const std::string& path);
+// Whether the command is installed (on the PATH).
+bool OnPath(const std::string& program);
 
 // Fixtures made with the ffmpeg command. A tone of one frequency; a tone whose frequency
 // steps every second through freqs; tags are written as given.
