@@ -14,3 +14,6 @@ set(ENV{PKG_CONFIG_PATH} "")
 
 find_program(QEMU_AARCH64 qemu-aarch64 REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${QEMU_AARCH64})
+
+# The Debian package is labelled for the target, not for the host dpkg reports.
+set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
