@@ -194,7 +194,7 @@ void CPlayer::OnExit() {
 
 // ------------------------------------------------------------------ transport
 
-bool CPlayer::PlayFile(std::u16string path) {
+bool CPlayer::PlayFile(const std::u16string& path) {
     CPlaybackEngine& engine = *engine_;
     if (engine.State() != EngineState::Closed) {
         engine.SendCommand(EngineCommand::Stop);

@@ -71,7 +71,7 @@ private:
 
     // Transport, status and volume.
     // Opens and plays the file; false (and nothing open) when it cannot be opened.
-    bool PlayFile(std::u16string path);
+    bool PlayFile(const std::u16string& path);
     void ShowNothingOpen();
     void ClearMarks();
     void RefreshStatus();

@@ -75,6 +75,7 @@ extern "C" {
     X(iconv)                     \
     X(iconv_close)
 
+// NOLINTNEXTLINE(bugprone-macro-parentheses): the argument names a declaration
 #define C2_AV_ENTRY_POINT_FIELD(name) decltype(&::name) name = nullptr;
 
 struct AvApi {

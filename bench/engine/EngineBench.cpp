@@ -6,13 +6,13 @@
 // Each measurement runs in a child process of its own, because the wave device and its
 // speed are chosen once per process: raw decode, the engine at speed 1 (real time, on the
 // null device) and the engine at full speed.
-#include <time.h>
 
 #include <dirent.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>

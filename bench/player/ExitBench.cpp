@@ -9,12 +9,12 @@
 //   player_exit_bench [ROUNDS]   (default 5 program runs and 20 engine runs per state)
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>

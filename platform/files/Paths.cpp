@@ -1,13 +1,13 @@
 #include "platform/files/Paths.h"
 
 #include <dirent.h>
-#include <limits.h>
 #include <pwd.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -96,10 +96,10 @@ std::string MusicDirFromUserDirs(const std::string& file, const std::string& hom
 
 // The user's music folder: XDG_MUSIC_DIR, else ~/Music, else the home folder.
 std::string UserMusicFolder() {
-    const std::string home = HomeFolder();
+    std::string home = HomeFolder();
     const char* config = getenv("XDG_CONFIG_HOME");
     const std::string configDir = config && config[0] == '/' ? std::string(config) : home + "/.config";
-    const std::string xdg = MusicDirFromUserDirs(configDir + "/user-dirs.dirs", home);
+    std::string xdg = MusicDirFromUserDirs(configDir + "/user-dirs.dirs", home);
     if (IsFolder(xdg)) return xdg;
     if (IsFolder(home + "/Music")) return home + "/Music";
     return home;

@@ -267,8 +267,6 @@ HRESULT DisplaySurface::ReleaseDC(HDC dc) {
 // ---- DirectDraw ----
 
 DirectDraw::DirectDraw() = default;
-DirectDraw::~DirectDraw() = default;
-
 HRESULT DirectDraw::SetCooperativeLevel(HWND window, DWORD) {
     if (window != nullptr && !IsWindow(window)) return DDERR_INVALIDPARAMS;
     window_ = window;

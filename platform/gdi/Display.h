@@ -171,7 +171,6 @@ private:
 class PLATFORM_API DirectDraw {
 public:
     DirectDraw();
-    ~DirectDraw();
     DirectDraw(const DirectDraw&) = delete;
     DirectDraw& operator=(const DirectDraw&) = delete;
 

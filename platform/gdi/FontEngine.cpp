@@ -152,7 +152,7 @@ std::shared_ptr<FontInstance> FontEngine::Get(const std::u16string& family, long
     FcFontSet* sorted = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
     FcPatternDestroy(pattern);
 
-    auto instance = std::shared_ptr<FontInstance>(new FontInstance());
+    auto instance = std::make_shared<FontInstance>();
     instance->engine_ = this;
     for (int i = 0; sorted != nullptr && i < sorted->nfont; ++i) {
         FcChar8* file = nullptr;

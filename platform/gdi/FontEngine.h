@@ -14,9 +14,9 @@
 
 #include "platform/Api.h"
 
-typedef struct FT_LibraryRec_* FT_Library;
-typedef struct FT_FaceRec_* FT_Face;
-typedef struct _FcCharSet FcCharSet;
+using FT_Library = struct FT_LibraryRec_*;
+using FT_Face = struct FT_FaceRec_*;
+using FcCharSet = struct _FcCharSet;  // NOLINT(bugprone-reserved-identifier): fontconfig's own name
 
 namespace platform {
 

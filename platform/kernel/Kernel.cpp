@@ -10,7 +10,6 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <string>
@@ -507,7 +507,7 @@ HANDLE CreateNamedEvent(bool manualReset, bool initialState, const std::u16strin
     std::lock_guard guard(kernel.lock);
     kernel.named[name] = target;
     kernel.open.insert(target);
-    event.release();
+    static_cast<void>(event.release());  // the kernel's tables own it now
     SetLastError(ERROR_SUCCESS);
     return target;
 }

@@ -451,17 +451,11 @@ TEST_F(ListTest, TenThousandFilesAndEveryKindOfName) {
     EXPECT_EQ(list_->MoveNext(), 0);
 
     ScratchFolder names("list_unicode");
-    const std::vector<std::string> good = {"中文歌曲.mp3",
-                                           "emoji😀🎵.mp3",
-                                           "e\xcc\x81"
-                                           "cole.mp3",
-                                           "עברית.mp3",
-                                           "zero\u200bwidth.mp3",
-                                           "tab\tand space.mp3",
-                                           "Ünïcödé.MP3",
-                                           std::string(200, 'x') + ".mp3",
-                                           "\xef\xbb\xbf"
-                                           "bom.mp3"};
+    const std::vector<std::string> good = {
+        "中文歌曲.mp3",        "emoji😀🎵.mp3",        "e\u0301cole.mp3", "עברית.mp3",
+        "zero\u200bwidth.mp3", "tab\tand space.mp3", "Ünïcödé.MP3",     std::string(200, 'x') + ".mp3",
+        "\ufeffbom.mp3",
+    };
     for (const std::string& name : good) names.File(name);
     // Not representable inside the system: not UTF-8, or holding a backslash.
     std::ofstream(names.host + "/bad\xff\xfe.mp3") << "x";

@@ -267,7 +267,7 @@ TEST_F(TreeTest, DeepAndUnicodeFolders) {
     std::string deep;
     std::u16string deepest = card.system;
     for (int level = 0; level < 300; ++level) {
-        deep += (level ? "/" : "") + std::string("d");
+        deep += level ? "/d" : "d";
         deepest += u"\\d";
     }
     card.Folder(deep);

@@ -247,7 +247,7 @@ TEST_F(TextTest, ChineseCharactersAreDrawnWhateverTheFace) {
 TEST_F(TextTest, OverlongFaceNameIsCutAndDefaultFontDraws) {
     LOGFONTW lf{};
     lf.lfHeight = -16;
-    for (int i = 0; i < LF_FACESIZE; ++i) lf.lfFaceName[i] = u'x';  // no terminator
+    for (char16_t& c : lf.lfFaceName) c = u'x';  // no terminator
     HFONT font = CreateFontIndirectW(&lf);
     ASSERT_NE(font, nullptr);
     DeleteObject(font);

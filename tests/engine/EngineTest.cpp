@@ -44,7 +44,7 @@ struct WavMark {
         WavFile wav = ReadWav(file);
         EXPECT_TRUE(wav.valid);
         if (wav.data.size() < before) return {};
-        return std::vector<uint8_t>(wav.data.begin() + before, wav.data.end());
+        return std::vector<uint8_t>(wav.data.begin() + static_cast<std::ptrdiff_t>(before), wav.data.end());
     }
 };
 
@@ -65,7 +65,7 @@ protected:
     }
     static std::u16string File(const std::string& name) { return SystemPath(*files_ / name); }
 
-    void MakeEngine(std::u16string pluginFolder = {}) {
+    void MakeEngine(const std::u16string& pluginFolder = {}) {
         engine_ = std::make_unique<CPlaybackEngine>(sink_.Window(), pluginFolder, &MessageSink::Post);
     }
     bool Open(const std::u16string& path) {

@@ -85,7 +85,8 @@ struct Fixture {
         WavFile wav = ReadWav(WavPath());
         EXPECT_TRUE(wav.valid);
         if (wav.data.size() < wavBefore) return {};
-        return std::vector<uint8_t>(wav.data.begin() + wavBefore, wav.data.end());
+        return std::vector<uint8_t>(wav.data.begin() + static_cast<std::ptrdiff_t>(wavBefore),
+                                    wav.data.end());
     }
 
     WAVEFORMATEX format;
@@ -230,9 +231,11 @@ TEST(WaveOut, MisuseIsRefused) {
 
 // Runs the play tool with the given environment prefix; its stdout and stderr in files.
 int RunTool(const std::string& env, const std::string& args, const TempDir& dir) {
-    const std::string command = env + " \"" + (ProgramFolder() / "engine_wave_tool").string() + "\" " + args +
-                                " >\"" + (dir / "out.txt").string() + "\" 2>\"" + (dir / "err.txt").string() +
-                                "\"";
+    // A cross build's tests run the tool under the same emulator as themselves.
+    const char* emulator = std::getenv("C2_TEST_EMULATOR");
+    const std::string command = env + " " + (emulator ? emulator : "") + " \"" +
+                                (ProgramFolder() / "engine_wave_tool").string() + "\" " + args + " >\"" +
+                                (dir / "out.txt").string() + "\" 2>\"" + (dir / "err.txt").string() + "\"";
     return std::system(command.c_str());
 }
 

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 
 extern char** environ;
@@ -30,10 +31,17 @@ pid_t Start(const std::string& mode, const std::string& argument,
     std::vector<char*> envp;
     for (std::string& entry : entries) envp.push_back(entry.data());
     envp.push_back(nullptr);
-    char self[] = "/proc/self/exe";
-    char* argv[] = {self, nullptr};
+    // A cross build's tests run under an emulator (C2_TEST_EMULATOR), which must start the
+    // child as well; it is handed the program's real path, not its own /proc/self/exe.
+    char self[PATH_MAX] = "/proc/self/exe";
+    char* emulator = std::getenv("C2_TEST_EMULATOR");
+    if (emulator && !realpath("/proc/self/exe", self)) return -1;
+    std::vector<char*> argv;
+    if (emulator) argv.push_back(emulator);
+    argv.push_back(self);
+    argv.push_back(nullptr);
     pid_t child = -1;
-    if (posix_spawn(&child, self, nullptr, nullptr, argv, envp.data()) != 0) return -1;
+    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
     return child;
 }
 

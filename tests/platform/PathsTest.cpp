@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include <limits.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -81,7 +81,7 @@ TEST(HostPaths, ModulePathIsTheProgramAndTheCardLiesBesideIt) {
 }
 
 TEST(HostPaths, MapSystemPathsBothWays) {
-    const std::string card = CardFolder();
+    const std::string& card = CardFolder();
     struct Case {
         std::u16string system;
         std::string host;

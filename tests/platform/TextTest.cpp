@@ -187,7 +187,7 @@ TEST(CodePages, BadInputIsReplacedOrRefused) {
     std::u16string mixed = u"日ก日";
     n = WideCharToMultiByte(50220, 0, mixed.data(), 3, narrow, sizeof narrow, nullptr, &usedDefault);
     ASSERT_GT(n, 0);
-    EXPECT_EQ(std::string(narrow, static_cast<size_t>(n)).find("?"), 8u);  // ESC $ B, two bytes, ESC ( B
+    EXPECT_EQ(std::string(narrow, static_cast<size_t>(n)).find('?'), 8u);  // ESC $ B, two bytes, ESC ( B
     int back = MultiByteToWideChar(50220, 0, narrow, n, wide, 8);
     EXPECT_EQ(std::u16string(wide, static_cast<size_t>(back)), u"日?日");
 }

@@ -14,7 +14,7 @@ class PlayModes : public PlayerTest {
 protected:
     // Folder A with three tones of the given length.
     std::string Card(double seconds) {
-        const std::string card = Out("card");
+        std::string card = Out("card");
         fs::create_directories(card + "/A");
         MakeTone(card + "/A/t1.mp3", kTones[0], seconds);
         MakeTone(card + "/A/t2.ogg", kTones[1], seconds);

@@ -1,7 +1,6 @@
 // The program's start and end: the state of the controls after start, a skin that cannot
 // be used, Exit, and the single instance.
 #include <grp.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -9,10 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstddef>
 #include <cstring>
-
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>

@@ -108,8 +108,8 @@ TEST(BadInput, TruncatedFiles) {
         const size_t full = ReferencePcm(whole).size();
         for (size_t keep : {size_t{40}, size_t{600}, bytes.size() / 2, bytes.size() - 3}) {
             SCOPED_TRACE(std::string(name) + " cut to " + std::to_string(keep));
-            const std::string cut =
-                WriteFile(name, std::vector<uint8_t>(bytes.begin(), bytes.begin() + keep));
+            const std::string cut = WriteFile(
+                name, std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(keep)));
             ExpectFailsOrEnds(codec.get(), cut, full);
         }
     }

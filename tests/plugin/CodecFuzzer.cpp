@@ -1,10 +1,10 @@
 // Arbitrary bytes as an audio file: Open, then a run from the start and one from the
 // middle. Whatever the bytes, the decoder must come to an end without a fault.
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 

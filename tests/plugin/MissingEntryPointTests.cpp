@@ -2,7 +2,7 @@
 // plug-in makes no decoder and leaves its caller's pointer alone. Runs only as its own
 // CTest test, which sets up that path.
 #include <gtest/gtest.h>
-#include <stdlib.h>
+#include <cstdlib>
 
 #include "AvPlug.h"
 #include "PluginFixtures.h"

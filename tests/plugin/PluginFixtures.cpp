@@ -1,10 +1,10 @@
 #include "PluginFixtures.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -73,7 +73,7 @@ const std::string& ScratchFolder() {
 
 std::string MakeAudioFile(const std::string& name, const std::string& arguments) {
     static std::map<std::string, bool> made;
-    const std::string path = ScratchFolder() + "/" + name;
+    std::string path = ScratchFolder() + "/" + name;
     auto found = made.find(name);
     if (found == made.end()) {
         const std::string command = "ffmpeg -nostdin -y -v error " + arguments + " " + Quoted(path);
@@ -84,7 +84,7 @@ std::string MakeAudioFile(const std::string& name, const std::string& arguments)
 }
 
 std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const std::string path = ScratchFolder() + "/" + name;
+    std::string path = ScratchFolder() + "/" + name;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;

@@ -1,7 +1,6 @@
 #include "tests/support/PlayerHarness.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,6 +8,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -163,6 +163,8 @@ int StartPlayer(const RunOptions& o, const std::string& tag) {
 
     const std::string program = o.program.empty() ? BinDir() + "/Cadenza2" : o.program;
     std::vector<std::string> args;
+    // A cross build's tests run the program under the same emulator as themselves.
+    if (const char* emulator = std::getenv("C2_TEST_EMULATOR")) args.emplace_back(emulator);
     args.push_back(program);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

@@ -9,7 +9,7 @@ std::u16string FirstReportEntry(const std::u16string& report) {
     while (start != std::u16string::npos) {
         const size_t end = report.find(u"/>", start);
         if (end == std::u16string::npos) return {};
-        const std::u16string entry = report.substr(start, end + 2 - start);
+        std::u16string entry = report.substr(start, end + 2 - start);
         const size_t wordEnd = entry.find_first_of(u" /", 1);
         const std::u16string_view word = std::u16string_view(entry).substr(1, wordEnd - 1);
         bool note = false;

@@ -4,7 +4,11 @@
 
 #include <cstddef>
 
-#if defined(__SSE2__)
+// The reader's vector paths need SSE2. Other processors, and builds that define
+// C2_XML_PLAIN_SCAN (the tests run the whole suite that way too), take the plain loops,
+// which give the same results.
+#if defined(__SSE2__) && !defined(C2_XML_PLAIN_SCAN)
+#define C2_XML_VECTOR_SCAN 1
 #include <emmintrin.h>
 #endif
 
@@ -14,7 +18,7 @@ namespace xml {
 __attribute__((always_inline)) inline size_t FindFirstOf(const char16_t* text, size_t from, size_t n,
                                                          char16_t a, char16_t b, char16_t c) {
     size_t i = from;
-#if defined(__SSE2__)
+#if defined(C2_XML_VECTOR_SCAN)
     const __m128i va = _mm_set1_epi16(static_cast<short>(a));
     const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
     const __m128i vc = _mm_set1_epi16(static_cast<short>(c));
@@ -36,7 +40,7 @@ __attribute__((always_inline)) inline size_t FindFirstOf(const char16_t* text, s
 __attribute__((always_inline)) inline size_t FindUnit(const char16_t* text, size_t from, size_t n,
                                                       char16_t a) {
     size_t i = from;
-#if defined(__SSE2__)
+#if defined(C2_XML_VECTOR_SCAN)
     const __m128i va = _mm_set1_epi16(static_cast<short>(a));
     for (; i + 8 <= n; i += 8) {
         __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));

@@ -188,7 +188,8 @@ int32_t CodePageOfCharsetName(std::u16string_view name) {
     }
     std::u16string_view wanted(lower, name.size());
     for (const char16_t* entry = kCharsetTable[sum % kCharsetBuckets]; *entry;) {
-        size_t length = static_cast<size_t>(Digit(entry[0]) * 10 + Digit(entry[1]));
+        const int digits = Digit(entry[0]) * 10 + Digit(entry[1]);
+        size_t length = static_cast<size_t>(digits);
         int32_t codePage = Digit(entry[2]) * 10000 + Digit(entry[3]) * 1000 + Digit(entry[4]) * 100 +
                            Digit(entry[5]) * 10 + Digit(entry[6]);
         if (std::u16string_view(entry + 7, length) == wanted) return codePage;

@@ -3,11 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "ui/xml/ElementIndex.h"
+#include "ui/xml/XmlCharSearch.h"
 #include "ui/xml/XmlEntities.h"
 #include "ui/xml/XmlParser.h"
 #include "ui/xml/XmlTagText.h"
@@ -30,7 +27,7 @@ __attribute__((no_sanitize("address", "thread"))) size_t MeasureBlock(const char
     const char16_t* end = p + ((kPage - (address & (kPage - 1))) + 1) / 2;
     const char16_t* q = p;
     found = true;
-#if defined(__SSE2__)
+#if defined(C2_XML_VECTOR_SCAN)
     if ((address & 1) == 0) {
         for (; reinterpret_cast<uintptr_t>(q) & 15; ++q)
             if (!*q) return static_cast<size_t>(q - p);

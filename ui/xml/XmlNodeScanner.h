@@ -26,7 +26,7 @@ inline bool EndsTagNameSpan(char16_t c) {
     return (c <= u'>') & static_cast<bool>((kEnds >> (c & 63)) & 1);
 }
 
-#if defined(__SSE2__)
+#if defined(C2_XML_VECTOR_SCAN)
 // The marks of 32 units of a start tag, read at once: bit k stands for the unit at base + k.
 // Tags are mostly names and quoted values, so the scan jumps from mark to mark.
 struct TagWindow {
@@ -228,7 +228,7 @@ inline size_t NodeScanner::FindTagEnd(size_t from, bool& closed) const {
 }
 
 inline size_t NodeScanner::FindStartTagEnd(size_t from, bool& closed) const {
-#if defined(__SSE2__)
+#if defined(C2_XML_VECTOR_SCAN)
     // The states of FindTagEnd; near the end of the text it takes over in the plain state.
     const char16_t* text = text_;
     const size_t n = length_;
@@ -321,7 +321,7 @@ inline int32_t NodeScanner::ScanStartTag() {
 inline int32_t NodeScanner::ScanEndTag() {
     ReadNameSpan(start_ + 2);
     // The name holds no ">", so the search goes on from its end.
-    for (size_t i = static_cast<size_t>(s_.nameLast + 1); i < length_; ++i)
+    for (size_t i = static_cast<size_t>(s_.nameLast) + 1; i < length_; ++i)
         if (text_[i] == u'>') return Finish(kEndTag, i + 1);
     return Unterminated(u"end_tag");
 }
