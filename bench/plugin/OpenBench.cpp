@@ -6,8 +6,8 @@
 extern "C" {
 #include <libavformat/avformat.h>
 }
-#include <stdlib.h>
 #include <unistd.h>
+#include <cstdlib>
 
 #include <chrono>
 #include <cstdio>

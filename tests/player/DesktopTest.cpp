@@ -3,9 +3,9 @@
 // controls on a private session bus, and a window nobody could see refused.
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <algorithm>
 #include <chrono>

@@ -157,7 +157,9 @@ TEST_F(Playback, PauseHoldsThePositionAndFreezesTheSpectrum) {
     std::vector<double> steps;
     for (int k = 0; k < 8; ++k) steps.push_back(300 + 100 * k);
     MakeSteppedTone(card + "/A/steps.mp3", steps);
-    const std::string script = OpenFolderA() + PlayRow(0) + Wait(1300) + Shot("playing1.png") + Wait(200) +
+    // The two shots while playing fall in different seconds, so their tones differ even when
+    // a loaded machine draws few frames between them.
+    const std::string script = OpenFolderA() + PlayRow(0) + Wait(1300) + Shot("playing1.png") + Wait(1000) +
                                Shot("playing2.png") + TapControl("Pause") + Wait(300) + Shot("paused1.png") +
                                Wait(1000) + Shot("paused2.png") + TapControl("Play") + Wait(1500) + "quit\n";
     RunResult run = RunPlayer(Options(card, script));
@@ -166,11 +168,11 @@ TEST_F(Playback, PauseHoldsThePositionAndFreezesTheSpectrum) {
 
     Wav wav;
     ASSERT_TRUE(ReadWav(Out("played.wav"), &wav));
-    // Seconds 0, 1, 2 without a gap or a repeat: the pause resumed where it stopped.
+    // Seconds 0, 1, 2, 3 without a gap or a repeat: the pause resumed where it stopped.
     const std::vector<int> heard = ToneSequence(wav, steps);
-    ASSERT_GE(heard.size(), 3u);
+    ASSERT_GE(heard.size(), 4u);
     for (size_t i = 0; i < heard.size(); ++i) EXPECT_EQ(heard[i], static_cast<int>(i));
-    EXPECT_NEAR(wav.Frames() / double(wav.rate), 2.8, 0.5);
+    EXPECT_NEAR(wav.Frames() / double(wav.rate), 3.8, 0.5);
 
     const Rect spectrum = skin_.RectOf("FreqSpec");
     const Image p1 = Screen("playing1.png"), p2 = Screen("playing2.png");

@@ -186,7 +186,8 @@ TEST(BadInput, ExtraFormatsNoiseCutAndDamaged) {
         ASSERT_FALSE(original.empty());
         for (size_t keep : {size_t{40}, size_t{600}, original.size() / 2}) {
             SCOPED_TRACE(std::string(name) + " cut to " + std::to_string(keep));
-            ExpectFailsOrEnds(codec.get(), WriteFile(name, {original.begin(), original.begin() + keep}),
+            ExpectFailsOrEnds(codec.get(),
+                              WriteFile(name, std::vector<uint8_t>(original.data(), original.data() + keep)),
                               256u << 20);
         }
         for (int mutant = 0; mutant < 15; ++mutant) {

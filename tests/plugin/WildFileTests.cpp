@@ -1,9 +1,9 @@
 // Files as users' music folders hold them: low-rate mp3, single-frame FLAC, chained Ogg,
 // damaged frames, WMA seeks, legacy Chinese tags, and names that lead to no file.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdlib>
 
 #include <algorithm>
 #include <chrono>
@@ -125,7 +125,7 @@ uint8_t Crc8(const uint8_t* bytes, size_t count) {
 size_t DamageMp3(std::vector<uint8_t>& bytes) {
     for (size_t i = bytes.size() / 2; i + 20 < bytes.size(); ++i) {
         if (bytes[i] == 0xFF && bytes[i + 1] == 0xFB) {
-            std::fill(bytes.begin() + i, bytes.begin() + i + 20, 0);
+            std::fill(bytes.data() + i, bytes.data() + i + 20, 0);
             return i;
         }
     }
@@ -141,7 +141,7 @@ size_t DamageFlac(std::vector<uint8_t>& bytes) {
         const size_t numberBytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
         const size_t headerBytes = 4 + numberBytes;  // block size and rate codes of 4608 and 44.1 kHz
         if (Crc8(&bytes[i], headerBytes) != bytes[i + headerBytes]) continue;
-        std::fill(bytes.begin() + i + headerBytes + 1, bytes.begin() + i + headerBytes + 21, 0x80);
+        std::fill(bytes.data() + i + headerBytes + 1, bytes.data() + i + headerBytes + 21, 0x80);
         return i;
     }
     return 0;
@@ -150,7 +150,7 @@ size_t DamageFlac(std::vector<uint8_t>& bytes) {
 // Ones over 20 bytes in the middle of a TTA frame: an endless unary code, refused.
 size_t DamageTta(std::vector<uint8_t>& bytes) {
     const size_t at = bytes.size() / 2;
-    std::fill(bytes.begin() + at, bytes.begin() + at + 20, 0xFF);
+    std::fill(bytes.data() + at, bytes.data() + at + 20, 0xFF);
     return at;
 }
 
@@ -183,7 +183,7 @@ TEST(WildFiles, DamagedFramesArePassedOver) {
     // Nothing but damage: the run ends after the bound of refused packets, having drained.
     std::vector<uint8_t> garbage = ReadFile(MakeAudioFile("intact-damaged.mp3", cases[0].arguments));
     for (size_t i = garbage.size() / 4; i < garbage.size(); i += 417)
-        std::fill(garbage.begin() + i, garbage.begin() + std::min(i + 4, garbage.size()), 0);
+        std::fill(garbage.data() + i, garbage.data() + std::min(i + 4, garbage.size()), 0);
     ASSERT_EQ(codec->Open(WriteFile("garbage.mp3", garbage).c_str()), 1);
     DecodeResult result = DecodeRun(codec.get(), 0, kEngineBlock);
     EXPECT_TRUE(result.ended);
