@@ -45,7 +45,7 @@ struct MediaStatus {
     std::u16string album;
     int64_t lengthUs = 0;
     int64_t positionUs = 0;  // when published; it runs on while playing
-    double volume = 1.0;     // 0..1
+    double volume = 1.0;     // from 0 to 1
     bool seeked = false;     // the position jumped (signalled as Seeked)
 };
 

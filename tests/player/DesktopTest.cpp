@@ -218,7 +218,8 @@ TEST_F(Desktop, KeysDoWhatTheirButtonsDo) {
         EXPECT_EQ(run.exitStatus, 0) << run.stderrText;
         Wav wav;
         ASSERT_TRUE(ReadWav(Out("played.wav"), &wav));
-        // 1, then Next to 2, Prev back to 1, and after Stop, Play starts 1 again.
+        // The first track, Next to the second, Prev back to the first; after Stop, Play starts
+        // the first again.
         EXPECT_EQ(ToneSequence(wav, {440, 660, 880}), (std::vector<int>{0, 1, 0}));
         EXPECT_GT(wav.Frames(), size_t(wav.rate) * 25 / 10);
 
@@ -448,7 +449,7 @@ TEST_F(MediaControls, BusCallsActAsTheButtonsAndPropertiesTellWhatPlays) {
     EXPECT_TRUE(
         WaitUntil([&] { return Property("PlaybackStatus").find("Playing") != std::string::npos; }, 3000));
     Pause(1000);
-    bus_.Player("set-property", "Volume d 0.05");  // 3.4 of 68 steps: step 3
+    bus_.Player("set-property", "Volume d 0.05");  // step three of the 68: 3.4 rounded down
     Pause(1000);
     bus_.Player("set-property", "Volume d 0.5");
     EXPECT_TRUE(WaitUntil([&] { return Number(Property("Volume")) == 0.5; }, 3000)) << Property("Volume");
@@ -465,7 +466,7 @@ TEST_F(MediaControls, BusCallsActAsTheButtonsAndPropertiesTellWhatPlays) {
     const int full = PeakLevel(wav, 2 * tenth, 4 * tenth);
     ASSERT_GT(full, 1000);
     // Volume 0.05 is step 3 of the curve, 17261: the quietest stretch. Volume 0.5 is step 34,
-    // 65070, to the end.
+    // which is 65070, up to the end.
     int quietest = full;
     for (size_t at = 0; at + tenth <= wav.Frames() - tenth; at += tenth) {
         quietest = std::min(quietest, PeakLevel(wav, at, tenth));
