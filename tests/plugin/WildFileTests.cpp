@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <cstdlib>
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -217,11 +218,9 @@ TEST(WildFiles, WmaSeeksAreExact) {
 
 // ID3 tags written byte by byte: the ffmpeg command writes only Unicode ones.
 std::vector<uint8_t> Id3v1Tag(const std::string& title) {
-    std::vector<uint8_t> tag = {'T', 'A', 'G'};
-    std::string field = title.substr(0, 30);
-    field.resize(30, '\0');
-    tag.insert(tag.end(), field.begin(), field.end());
-    tag.resize(128, 0);
+    std::vector<uint8_t> tag(128, 0);
+    std::memcpy(tag.data(), "TAG", 3);
+    std::memcpy(tag.data() + 3, title.data(), std::min<size_t>(title.size(), 30));
     tag[127] = 255;  // no genre
     return tag;
 }
